@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file writes that a crash can never leave half done: the bytes go to a
+// temporary file in the same folder, are flushed to disk, then renamed over the old file.
+namespace AtomicFile {
+
+// Returns false (and leaves the old file untouched) when any step fails.
+[[nodiscard]] bool write(const QString& path, const QByteArray& bytes);
+
+} // namespace AtomicFile

@@ -1,0 +1,177 @@
+#include "XmlDocument.h"
+
+#include "AtomicFile.h"
+#include "TextCodec.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+QString XmlElement::attribute(const QString& attributeName) const {
+  for (const auto& [key, value] : attributes) {
+    if (key == attributeName) {
+      return value;
+    }
+  }
+  return {};
+}
+
+bool XmlElement::hasAttribute(const QString& attributeName) const {
+  for (const auto& attribute : attributes) {
+    if (attribute.first == attributeName) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void XmlElement::setAttribute(const QString& attributeName, const QString& value) {
+  for (auto& attribute : attributes) {
+    if (attribute.first == attributeName) {
+      attribute.second = value;
+      return;
+    }
+  }
+  attributes.append({attributeName, value});
+}
+
+XmlElement& XmlElement::addChild(const QString& childName) {
+  children.append(XmlElement{childName, {}, {}, {}});
+  return children.last();
+}
+
+namespace {
+
+const QRegularExpression& declarationPattern() {
+  static const QRegularExpression pattern(
+      QStringLiteral(R"(^\s*<\?xml[^?]*?encoding\s*=\s*["']([A-Za-z0-9._-]+)["'])"));
+  return pattern;
+}
+
+bool isGbkFamily(const QString& name) {
+  const QString n = name.toLower();
+  return n == QLatin1String("gb2312") || n == QLatin1String("gbk") || n == QLatin1String("cp936") ||
+         n == QLatin1String("gb18030") || n == QLatin1String("windows-936");
+}
+
+// Decodes the bytes by their declared encoding and returns UTF-8 with the declaration
+// rewritten to say so, because Qt's reader only knows the Unicode encodings.
+std::optional<QByteArray> toUtf8Document(const QByteArray& bytes, QString* error) {
+  const QString head = QString::fromLatin1(bytes.left(200));
+  const auto match = declarationPattern().match(head);
+  if (!match.hasMatch()) {
+    return bytes;
+  }
+  const QString encoding = match.captured(1);
+  QString text;
+  if (isGbkFamily(encoding)) {
+    text = TextCodec::fromGbk(bytes);
+  } else if (encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0) {
+    return bytes;
+  } else {
+    QStringDecoder decoder(encoding.toLatin1().constData());
+    if (!decoder.isValid()) {
+      if (error) {
+        *error = QStringLiteral("unsupported encoding %1").arg(encoding);
+      }
+      return std::nullopt;
+    }
+    text = decoder.decode(bytes);
+  }
+  const auto inText = declarationPattern().match(text);
+  if (inText.hasMatch()) {
+    text.replace(inText.capturedStart(1), inText.capturedLength(1), QStringLiteral("UTF-8"));
+  }
+  return text.toUtf8();
+}
+
+XmlElement readElement(QXmlStreamReader& reader) {
+  XmlElement element;
+  element.name = reader.name().toString();
+  for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+    element.attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+  }
+  while (reader.readNext() != QXmlStreamReader::Invalid) {
+    if (reader.isStartElement()) {
+      element.children.append(readElement(reader));
+    } else if (reader.isCharacters() && !reader.isWhitespace()) {
+      element.text += reader.text();
+    } else if (reader.isEndElement()) {
+      break;
+    }
+  }
+  return element;
+}
+
+void writeElement(QXmlStreamWriter& writer, const XmlElement& element) {
+  writer.writeStartElement(element.name);
+  for (const auto& [key, value] : element.attributes) {
+    writer.writeAttribute(key, value);
+  }
+  if (!element.text.isEmpty()) {
+    writer.writeCharacters(element.text);
+  }
+  for (const XmlElement& child : element.children) {
+    writeElement(writer, child);
+  }
+  writer.writeEndElement();
+}
+
+} // namespace
+
+namespace Xml {
+
+std::optional<XmlElement> parse(const QByteArray& bytes, QString* error) {
+  const auto utf8 = toUtf8Document(bytes, error);
+  if (!utf8) {
+    return std::nullopt;
+  }
+  QXmlStreamReader reader(*utf8);
+  std::optional<XmlElement> root;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement() && !root) {
+      root = readElement(reader);
+    }
+  }
+  if (reader.hasError() || !root) {
+    if (error) {
+      *error = reader.hasError() ? reader.errorString() : QStringLiteral("no root element");
+    }
+    return std::nullopt;
+  }
+  return root;
+}
+
+std::optional<XmlElement> readFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) {
+      *error = file.errorString();
+    }
+    return std::nullopt;
+  }
+  return parse(file.readAll(), error);
+}
+
+QByteArray serialize(const XmlElement& root, XmlEncoding encoding) {
+  QString body;
+  QXmlStreamWriter writer(&body);
+  writer.setAutoFormatting(true);
+  writer.setAutoFormattingIndent(2);
+  writeElement(writer, root);
+  if (encoding == XmlEncoding::Utf8) {
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n") + body.toUtf8();
+  }
+  // Element names are ASCII; only text and attribute values can need references,
+  // and a numeric reference is valid in both.
+  return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n") + TextCodec::toGbkWithCharRefs(body);
+}
+
+bool writeFile(const QString& path, const XmlElement& root, XmlEncoding encoding) {
+  return AtomicFile::write(path, serialize(root, encoding));
+}
+
+} // namespace Xml

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+// A small element tree for the program's XML files: catalogues, the log, templates,
+// the journal and the offline store. Attributes keep document order.
+struct XmlElement {
+  QString name;
+  QList<std::pair<QString, QString>> attributes;
+  QList<XmlElement> children;
+  QString text;
+
+  // Exact (case-sensitive) attribute name; a missing attribute reads as empty text.
+  [[nodiscard]] QString attribute(const QString& attributeName) const;
+  [[nodiscard]] bool hasAttribute(const QString& attributeName) const;
+  void setAttribute(const QString& attributeName, const QString& value);
+  XmlElement& addChild(const QString& childName);
+};
+
+enum class XmlEncoding {
+  Gb2312, // the program's own files: GBK bytes, characters outside GBK as &#NNNN;
+  Utf8    // the offline store's data.xml
+};
+
+namespace Xml {
+
+// Reads a document in whatever encoding its declaration names (UTF-8 when none).
+[[nodiscard]] std::optional<XmlElement> parse(const QByteArray& bytes, QString* error = nullptr);
+[[nodiscard]] std::optional<XmlElement> readFile(const QString& path, QString* error = nullptr);
+
+[[nodiscard]] QByteArray serialize(const XmlElement& root, XmlEncoding encoding);
+// Written atomically; false when the file cannot be written.
+bool writeFile(const QString& path, const XmlElement& root, XmlEncoding encoding);
+
+} // namespace Xml

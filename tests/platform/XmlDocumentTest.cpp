@@ -1,0 +1,48 @@
+#include "TextCodec.h"
+#include "XmlDocument.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(XmlDocument, Gb2312DocumentsAreGbkWithReferencesForTheRest) {
+  XmlElement root{QStringLiteral("Log"), {}, {}, {}};
+  root.addChild(QStringLiteral("Item")).setAttribute(QStringLiteral("Action"), QStringLiteral("打印 😀 <&\"")); 
+  const QByteArray bytes = Xml::serialize(root, XmlEncoding::Gb2312);
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>"));
+  EXPECT_TRUE(bytes.contains(TextCodec::toGbk(QStringLiteral("打印"))));
+  EXPECT_TRUE(bytes.contains("&#128512;"));
+  const auto back = Xml::parse(bytes);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->children.at(0).attribute(QStringLiteral("Action")), QStringLiteral("打印 😀 <&\""));
+}
+
+TEST(XmlDocument, ReadsDeclaredEncodings) {
+  const QByteArray utf8 = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><r a='数码'/>").toUtf8();
+  const QByteArray latin = QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"caf\xE9\"/>");
+  const QByteArray none = QByteArray("<r a=\"x\"><c/>text</r>");
+  EXPECT_EQ(Xml::parse(utf8)->attribute(QStringLiteral("a")), QStringLiteral("数码"));
+  EXPECT_EQ(Xml::parse(latin)->attribute(QStringLiteral("a")), QStringLiteral("café"));
+  const auto plain = Xml::parse(none);
+  EXPECT_EQ(plain->children.size(), 1);
+  EXPECT_EQ(plain->text, QStringLiteral("text"));
+}
+
+TEST(XmlDocument, MalformedInputIsAnErrorNotACrash) {
+  QString error;
+  EXPECT_FALSE(Xml::parse("<r><unclosed></r>", &error).has_value());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_FALSE(Xml::parse("", &error).has_value());
+  EXPECT_FALSE(Xml::parse("<?xml version=\"1.0\" encoding=\"no-such-codec\"?><r/>", &error).has_value());
+}
+
+TEST(XmlDocument, WritesFilesAtomicallyInUtf8) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("data.xml"));
+  XmlElement root{QStringLiteral("data"), {{QStringLiteral("n"), QStringLiteral("照片")}}, {}, {}};
+  ASSERT_TRUE(Xml::writeFile(path, root, XmlEncoding::Utf8));
+  const auto back = Xml::readFile(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->attribute(QStringLiteral("n")), QStringLiteral("照片"));
+  EXPECT_FALSE(Xml::writeFile(dir.filePath(QStringLiteral("missing/x.xml")), root, XmlEncoding::Utf8));
+}
