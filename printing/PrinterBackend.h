@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+
+// A paper form a printer offers: the driver's name for it, its number (the Windows
+// DMPAPER_* number where one exists) and its size in tenths of a millimetre.
+struct PaperForm {
+  QString name;
+  int number = 0;
+  QSize sizeTenthMm;
+  QString key; // the stable identifier (PPD PageSize keyword)
+};
+
+// One document being printed: pages of pageSizePixels() device pixels (the printable
+// area) at dpi(). Painting goes through painter() until newPage() or finish().
+// Not thread-safe: one thread prints a document from begin to end.
+class IPrintDocument {
+public:
+  virtual ~IPrintDocument() = default;
+  [[nodiscard]] virtual QSize pageSizePixels() const = 0;
+  [[nodiscard]] virtual int dpi() const = 0;
+  [[nodiscard]] virtual QPainter* painter() = 0;
+  virtual bool newPage() = 0;
+  // Ends the document and hands it to the spooler; false when that failed.
+  virtual bool finish() = 0;
+};
+
+// The seam over printing: CUPS printers and the virtual printers of the program folder.
+class PrinterBackend {
+public:
+  virtual ~PrinterBackend() = default;
+  [[nodiscard]] virtual QStringList printerNames() const = 0;
+  [[nodiscard]] virtual QString defaultPrinterName() const = 0;
+  virtual bool setDefaultPrinter(const QString& name) = 0;
+  // The "driver name" of a printer (CUPS printer-make-and-model); empty when unknown.
+  [[nodiscard]] virtual QString driverName(const QString& printer) const = 0;
+  [[nodiscard]] virtual QList<PaperForm> paperForms(const QString& printer) const = 0;
+  // Opens a document on the printer; nullptr when no device can be opened on it.
+  // paperKey selects a form of paperForms() (empty: the printer's current form).
+  [[nodiscard]] virtual std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
+                                                                      int copies, const QString& paperKey = {}) = 0;
+};
