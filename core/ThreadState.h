@@ -3,7 +3,7 @@
 class QThread;
 
 enum ThreadStateValue : int {
-  ThreadStateUnknown = 0,  // created but never started
+  ThreadStateUnknown = 0, // created but never started
   ThreadStateRunning = 1,
   ThreadStateFinished = 2,
   ThreadStateNoWorker = 3, // no thread object

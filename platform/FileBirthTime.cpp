@@ -7,8 +7,7 @@
 
 namespace {
 QDateTime fromTimestamp(const struct statx_timestamp& stamp) {
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1'000'000,
-                                        Qt::UTC);
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1'000'000, Qt::UTC);
 }
 } // namespace
 

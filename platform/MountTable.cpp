@@ -51,8 +51,8 @@ bool parseLine(QByteArrayView line, MountEntry& entry) {
     start = end + 1;
   }
   // Six fixed fields, any number of optional ones, the "-" separator, then three more.
-  const auto separator = std::find(fields.begin() + std::min<qsizetype>(6, fields.size()), fields.end(),
-                                   QByteArrayView("-"));
+  const auto separator =
+      std::find(fields.begin() + std::min<qsizetype>(6, fields.size()), fields.end(), QByteArrayView("-"));
   if (fields.size() < 10 || separator == fields.end() || fields.end() - separator < 3) {
     return false;
   }

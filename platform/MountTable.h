@@ -10,11 +10,11 @@ struct MountEntry {
   int parentId = -1;
   unsigned major = 0; // 0 for tmpfs, overlay, proc and other mounts without a block device
   unsigned minor = 0;
-  QString root;       // the folder of the filesystem shown at the mount point ("/" unless a bind mount of a subfolder)
+  QString root; // the folder of the filesystem shown at the mount point ("/" unless a bind mount of a subfolder)
   QString mountPoint;
   QString fsType;
-  QString source;     // e.g. "/dev/sdb1", "tmpfs"
-  QString label;      // filled by whoever knows it (see VolumeLabel); never by the parser
+  QString source; // e.g. "/dev/sdb1", "tmpfs"
+  QString label;  // filled by whoever knows it (see VolumeLabel); never by the parser
 
   [[nodiscard]] QString deviceNumber() const { return QString::number(major) + u':' + QString::number(minor); }
   bool operator==(const MountEntry& other) const = default;
