@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 #include "ConfigStore.h"
+#include "DateTimeFormats.h"
 #include "DefaultPrinterIndex.h"
 #include "FtpInfo.h"
 #include "PrinterBindings.h"
@@ -22,7 +23,7 @@ void CoreStartup(const QString& executableFolder) {
   if (startCount++ > 0) {
     return;
   }
-  // Wired at integration: SetDateTimeFormats()
+  SetDateTimeFormats();
   SetProgramFolder(resolveProgramFolder(executableFolder));
   SessionCookies().clear();
   // Wired at integration: CreateLogList()
