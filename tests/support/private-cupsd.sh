@@ -123,6 +123,7 @@ StateDir $dir/state
 ErrorLog $dir/log/error_log
 AccessLog $dir/log/access_log
 PageLog $dir/log/page_log
+Printcap $dir/printcap
 EOF
 
   cat >"$dir/conf/cupsd.conf" <<EOF
