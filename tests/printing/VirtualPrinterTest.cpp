@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,39 @@ TEST_F(VirtualPrinterTest, PaperKeyChoosesTheForm) {
   EXPECT_EQ(pageSize(QStringLiteral("Sheets"), QString()), QSize(827, 1169)) << "the current paper";
   EXPECT_EQ(pageSize(QStringLiteral("Sheets"), QStringLiteral("A3")), QSize(-1, -1));
   EXPECT_EQ(pageSize(QStringLiteral("Nowhere"), QString()), QSize(-1, -1));
+}
+
+TEST_F(VirtualPrinterTest, DemoHomeHasAPrinterForEveryPaperSizeAndReceipts) {
+  QProcess script;
+  script.start(QStringLiteral("/bin/bash"),
+               {QStringLiteral(ORTIVO_DEMO_HOME_SCRIPT), home.path()});
+  ASSERT_TRUE(script.waitForFinished(30000));
+  ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().constData();
+
+  VirtualPrinterBackend backend(iniPath());
+  const QStringList names = backend.printerNames();
+  const QStringList sizes = {QStringLiteral("4 x 6"), QStringLiteral("5 x 7"), QStringLiteral("6 x 8"),
+                             QStringLiteral("6 x 9"), QStringLiteral("4 x 8"), QStringLiteral("A6"),
+                             QStringLiteral("A5"),    QStringLiteral("A4")};
+  ASSERT_EQ(names.size(), sizes.size() + 1);
+  EXPECT_EQ(backend.defaultPrinterName(), QStringLiteral("Virtual 4 x 6"));
+  for (const QString& size : sizes) {
+    const QString printer = QStringLiteral("Virtual ") + size;
+    const auto papers = GetPaperList(backend, printer);
+    ASSERT_TRUE(papers.has_value() && papers->size() == 1) << qPrintable(printer);
+    EXPECT_EQ(papers->first().name, size);
+  }
+  EXPECT_EQ(GetPaperList(backend, QStringLiteral("Virtual A4"))->first(), (TPaperInfo{QStringLiteral("A4"), 9, 2100, 2970}));
+  for (const QString& printer : names) {
+    EXPECT_NE(backend.beginDocument(printer, QStringLiteral("probe"), 1), nullptr) << qPrintable(printer);
+  }
+
+  // A second run keeps the operator's changes.
+  ASSERT_TRUE(backend.setDefaultPrinter(QStringLiteral("Virtual Receipt")));
+  script.start(QStringLiteral("/bin/bash"),
+               {QStringLiteral(ORTIVO_DEMO_HOME_SCRIPT), home.path()});
+  ASSERT_TRUE(script.waitForFinished(30000));
+  EXPECT_EQ(backend.defaultPrinterName(), QStringLiteral("Virtual Receipt"));
 }
 
 // Stands for the CUPS printers beside the virtual ones.

@@ -22,4 +22,5 @@ target_include_directories(printing_printers_tests PRIVATE ${CMAKE_CURRENT_LIST_
 target_compile_definitions(printing_printers_tests PRIVATE
   FAKE_CPUSBXPM_PATH="$<TARGET_FILE:fake_cpusbxpm>"
   FAKE_CPUSBXPM_INCOMPLETE_PATH="$<TARGET_FILE:fake_cpusbxpm_incomplete>"
-  ORTIVO_PRIVATE_CUPSD_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/private-cupsd.sh")
+  ORTIVO_PRIVATE_CUPSD_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/private-cupsd.sh"
+  ORTIVO_DEMO_HOME_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/make-demo-home")
