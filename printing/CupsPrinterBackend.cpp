@@ -155,11 +155,9 @@ int CupsPrinterBackend::mediaRemaining(const QString& printer) const {
 
 std::unique_ptr<IPrintDocument> CupsPrinterBackend::beginDocument(const QString& printer, const QString& documentName,
                                                                   int copies, const QString& paperKey) {
-  QPrinterInfo info;
-  {
-    QMutexLocker locker(&m_qtLock);
-    info = QPrinterInfo::printerInfo(printer);
-  }
+  // Opening asks Qt's CUPS support about the queue, as paperForms() does on the UI thread.
+  QMutexLocker locker(&m_qtLock);
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
   if (info.isNull()) {
     return nullptr;
   }

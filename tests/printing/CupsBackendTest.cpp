@@ -118,7 +118,7 @@ TEST_F(CupsIntegrationTest, QueuesWithDriverNameAndForms) {
   EXPECT_TRUE(backend.paperForms(QStringLiteral("Missing")).isEmpty());
 }
 
-TEST_F(CupsIntegrationTest, PrintsCopiesOfAPhotoLosslesslyOnTheChosenForm) {
+TEST_F(CupsIntegrationTest, PrintsCopiesOfPhotosLosslesslyOnTheChosenForm) {
   auto document = backend.beginDocument(QStringLiteral("FILEQ"), QStringLiteral("0001"), 2, QStringLiteral("A6"));
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->dpi(), 300);
@@ -135,15 +135,32 @@ TEST_F(CupsIntegrationTest, PrintsCopiesOfAPhotoLosslesslyOnTheChosenForm) {
     }
   }
   document->painter()->drawImage(QRect(QPoint(0, 0), page), photo);
+  ASSERT_TRUE(document->newPage());
+  document->painter()->drawImage(QRect(QPoint(0, 0), page), photo);
   ASSERT_TRUE(document->finish());
   ASSERT_TRUE(cupsd->waitUntilIdle(QStringLiteral("FILEQ"))) << qPrintable(cupsd->error());
 
   const QString pdf = QDir(cupsd->folder()).filePath(QStringLiteral("out/fileq.pdf"));
   ASSERT_TRUE(QFile::exists(pdf));
   const QString info = toolOutput(QStringLiteral("pdfinfo"), {pdf});
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Pages:\s+2\n)")))) << qPrintable(info);
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Pages:\s+4\n)")))) << qPrintable(info);
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Page size:\s+29[78](\.\d*)? x 4(19|20)(\.\d*)? pts)"))))
       << qPrintable(info);
+
+  // Painting starts at the printable area's corner: 18 pt from the left, 36 pt from the top.
+  const QString rendered = QDir(cupsd->folder()).filePath(QStringLiteral("page"));
+  toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                          QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, rendered});
+  const QImage sheet(rendered + QStringLiteral(".png"));
+  ASSERT_FALSE(sheet.isNull());
+  const auto isWhite = [&sheet](int x, int y) { return sheet.pixelColor(x, y) == QColor(Qt::white); };
+  EXPECT_TRUE(isWhite(9, 200));
+  EXPECT_FALSE(isWhite(27, 200));
+  EXPECT_TRUE(isWhite(148, 18));
+  EXPECT_FALSE(isWhite(148, 45));
+  EXPECT_TRUE(isWhite(sheet.width() - 9, 200));
+  EXPECT_TRUE(isWhite(148, sheet.height() - 18));
 
   const QString images = toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
   const QStringList rows = images.split(u'\n', Qt::SkipEmptyParts).mid(2);
