@@ -1,0 +1,119 @@
+#include "ImportPictures.h"
+
+#include "RoundHalfEven.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+#include <mutex>
+
+// TODO(issue 6): delegate the decodes to the program's one picture decoder once it is merged.
+namespace {
+
+constexpr qint64 kDecodeLimitBytes = qint64{256} * 1024 * 1024;
+constexpr qint64 kMaxFileBytes = qint64{512} * 1024 * 1024;
+
+void setAllocationLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(kDecodeLimitBytes / (1024 * 1024))); });
+}
+
+bool isTruncatedJpeg(const QByteArray& bytes) {
+  if (!bytes.startsWith("\xFF\xD8")) {
+    return false;
+  }
+  const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+  return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0;
+}
+
+tl::expected<QImage, QString> decode(const QString& path, QSize bounds) {
+  setAllocationLimit();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return tl::unexpected(file.errorString());
+  }
+  if (file.size() > kMaxFileBytes) {
+    return tl::unexpected(QStringLiteral("file too large"));
+  }
+  QByteArray bytes = file.readAll();
+  file.close();
+  if (bytes.isEmpty()) {
+    return tl::unexpected(QStringLiteral("empty file"));
+  }
+  if (isTruncatedJpeg(bytes)) {
+    return tl::unexpected(QStringLiteral("the JPEG data is cut off"));
+  }
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && bounds.isValid()) {
+    const QSize raw = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90) ? bounds.transposed()
+                                                                                                : bounds;
+    if (size.width() > raw.width() || size.height() > raw.height()) {
+      reader.setScaledSize(size.scaled(raw, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
+  }
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) {
+    return tl::unexpected(reader.errorString());
+  }
+  if (bounds.isValid() && (image.width() > bounds.width() || image.height() > bounds.height())) {
+    image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  return image;
+}
+
+} // namespace
+
+namespace ImportPictures {
+
+tl::expected<Header, QString> probe(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize raw = reader.size();
+  if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
+    return tl::unexpected(QStringLiteral("not a picture that can be read"));
+  }
+  if (qint64{raw.width()} * raw.height() * 4 > kDecodeLimitBytes) {
+    return tl::unexpected(QStringLiteral("%1 x %2 pixels exceed the decoding limit").arg(raw.width()).arg(raw.height()));
+  }
+  const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+  return Header{reader.format(), turned ? raw.transposed() : raw};
+}
+
+tl::expected<QImage, QString> decodeWhole(const QString& path) { return decode(path, QSize()); }
+
+tl::expected<QImage, QString> decodeWithin(const QString& path, QSize bounds) {
+  if (!bounds.isValid() || bounds.isEmpty()) {
+    return tl::unexpected(QStringLiteral("empty size"));
+  }
+  return decode(path, bounds);
+}
+
+QSize fitIntoBox(QSize picture, QSize box) {
+  const int w0 = picture.width();
+  const int h0 = picture.height();
+  if (w0 <= 0 || h0 <= 0) {
+    return {};
+  }
+  int w = w0;
+  int h = h0;
+  while (w > box.width() || h > box.height()) {
+    if (w > box.width()) {
+      --w;
+      h = static_cast<int>(roundHalfEven(double(h0) * w / w0));
+    } else {
+      w = static_cast<int>(roundHalfEven(double(w0) * (h - 1) / h0));
+      --h;
+    }
+    if (w <= 0 || h <= 0) {
+      break;
+    }
+  }
+  return {w, h};
+}
+
+} // namespace ImportPictures
