@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <mutex>
 
 // TODO(issue 6): delegate the decodes to the program's one picture decoder once it is merged.
@@ -19,16 +20,26 @@ void setAllocationLimit() {
   std::call_once(once, [] { QImageReader::setAllocationLimit(static_cast<int>(kDecodeLimitBytes / (1024 * 1024))); });
 }
 
+// A JPEG whose last scan never reaches an end marker is cut off (the decoder would fill the
+// rest with grey and call it a success). Markers cannot occur inside entropy-coded data. A
+// file that ends with its end marker, give or take some padding, is answered from its tail,
+// so whole photos are not searched byte by byte.
 bool isTruncatedJpeg(const QByteArray& bytes) {
   if (!bytes.startsWith("\xFF\xD8")) {
+    return false;
+  }
+  constexpr qsizetype kTail = 64 * 1024;
+  const qsizetype tailStart = std::max<qsizetype>(0, bytes.size() - kTail);
+  const QByteArrayView tail = QByteArrayView(bytes).sliced(tailStart);
+  const qsizetype end = tail.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+  if (end >= 0 && tail.sliced(end).indexOf(QByteArrayView("\xFF\xDA", 2)) < 0) {
     return false;
   }
   const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
   return lastScan >= 0 && bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0;
 }
 
-tl::expected<QImage, QString> decode(const QString& path, QSize bounds) {
-  setAllocationLimit();
+tl::expected<QByteArray, QString> readFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     return tl::unexpected(file.errorString());
@@ -37,7 +48,14 @@ tl::expected<QImage, QString> decode(const QString& path, QSize bounds) {
     return tl::unexpected(QStringLiteral("file too large"));
   }
   QByteArray bytes = file.readAll();
-  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    return tl::unexpected(file.errorString());
+  }
+  return bytes;
+}
+
+tl::expected<QImage, QString> decode(QByteArray bytes, QSize bounds) {
+  setAllocationLimit();
   if (bytes.isEmpty()) {
     return tl::unexpected(QStringLiteral("empty file"));
   }
@@ -66,12 +84,7 @@ tl::expected<QImage, QString> decode(const QString& path, QSize bounds) {
   return image;
 }
 
-} // namespace
-
-namespace ImportPictures {
-
-tl::expected<Header, QString> probe(const QString& path) {
-  QImageReader reader(path);
+tl::expected<ImportPictures::Header, QString> probeReader(QImageReader& reader) {
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
   if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
@@ -81,16 +94,41 @@ tl::expected<Header, QString> probe(const QString& path) {
     return tl::unexpected(QStringLiteral("%1 x %2 pixels exceed the decoding limit").arg(raw.width()).arg(raw.height()));
   }
   const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-  return Header{reader.format(), turned ? raw.transposed() : raw};
+  return ImportPictures::Header{reader.format(), turned ? raw.transposed() : raw};
 }
 
-tl::expected<QImage, QString> decodeWhole(const QString& path) { return decode(path, QSize()); }
+} // namespace
 
-tl::expected<QImage, QString> decodeWithin(const QString& path, QSize bounds) {
+namespace ImportPictures {
+
+tl::expected<QByteArray, QString> readWhole(const QString& path) { return readFile(path); }
+
+tl::expected<Header, QString> probe(const QByteArray& bytes) {
+  QByteArray copy = bytes; // shared, not copied
+  QBuffer buffer(&copy);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  return probeReader(reader);
+}
+
+tl::expected<Header, QString> probe(const QString& path) {
+  QImageReader reader(path);
+  return probeReader(reader);
+}
+
+tl::expected<QImage, QString> decodeWhole(const QString& path) {
+  auto bytes = readFile(path);
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  return decode(std::move(*bytes), QSize());
+}
+
+tl::expected<QImage, QString> decodeWithin(const QByteArray& bytes, QSize bounds) {
   if (!bounds.isValid() || bounds.isEmpty()) {
     return tl::unexpected(QStringLiteral("empty size"));
   }
-  return decode(path, bounds);
+  return decode(bytes, bounds);
 }
 
 QSize fitIntoBox(QSize picture, QSize box) {

@@ -25,8 +25,6 @@
 namespace PhotoImportStep {
 namespace {
 
-constexpr qint64 kCopyChunk = qint64{1} << 20;
-
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 std::unique_ptr<QTemporaryFile> openTemporary(const QString& folder) {
@@ -38,26 +36,8 @@ std::unique_ptr<QTemporaryFile> openTemporary(const QString& folder) {
   return file;
 }
 
-// Streams the source into the open file; a source that stops early (a card pulled out) fails.
-tl::expected<void, QString> copyInto(const QString& source, QFile& out) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    return tl::unexpected(in.errorString());
-  }
-  QByteArray chunk;
-  while (!in.atEnd()) {
-    chunk = in.read(kCopyChunk);
-    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-      return tl::unexpected(in.errorString());
-    }
-    if (out.write(chunk) != chunk.size()) {
-      return tl::unexpected(out.errorString());
-    }
-    if (chunk.isEmpty()) {
-      break;
-    }
-  }
-  if (!out.flush()) {
+tl::expected<void, QString> writeAll(QFile& out, const QByteArray& bytes) {
+  if (out.write(bytes) != bytes.size() || !out.flush()) {
     return tl::unexpected(out.errorString());
   }
   return {};
@@ -123,7 +103,12 @@ tl::expected<Prepared, QString> prepare(const QString& source, const Options& op
   prepared.createTime = GetFileTime(source, FileTimeKind::Creation);
   prepared.durable = options.durable;
 
-  const auto header = ImportPictures::probe(source);
+  // Read once: the same bytes are stored and decoded for the thumbnail.
+  const auto bytes = ImportPictures::readWhole(source);
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  const auto header = ImportPictures::probe(*bytes);
   if (!header) {
     return tl::unexpected(header.error());
   }
@@ -144,11 +129,11 @@ tl::expected<Prepared, QString> prepare(const QString& source, const Options& op
 
   PhotoThumbnail::Thumbnail thumbnail;
   if (options.mode == StoreMode::CopyUnchanged || (header->format == "jpeg" || header->format == "jpg")) {
-    if (auto copied = copyInto(source, *photoFile); !copied) {
-      return fail(copied.error());
+    if (auto written = writeAll(*photoFile, *bytes); !written) {
+      return fail(written.error());
     }
-    // Decoding the stored copy also proves that what was stored is a whole picture.
-    auto made = PhotoThumbnail::make(prepared.tempPhoto, options.cellSize);
+    // The thumbnail also proves that what was stored is a whole picture.
+    auto made = PhotoThumbnail::fromBytes(*bytes, options.cellSize);
     if (!made) {
       return fail(made.error());
     }

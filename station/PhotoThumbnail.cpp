@@ -8,14 +8,14 @@
 
 namespace PhotoThumbnail {
 
-tl::expected<Thumbnail, QString> make(const QString& photoPath, QSize cellSize) {
-  const auto header = ImportPictures::probe(photoPath);
+tl::expected<Thumbnail, QString> fromBytes(const QByteArray& bytes, QSize cellSize) {
+  const auto header = ImportPictures::probe(bytes);
   if (!header) {
     return tl::unexpected(header.error());
   }
   const double scale = PhotoImportStep::thumbnailScale(header->size, cellSize);
   const QSize size = PhotoImportStep::thumbnailSize(header->size, scale);
-  auto decoded = ImportPictures::decodeWithin(photoPath, size);
+  auto decoded = ImportPictures::decodeWithin(bytes, size);
   if (!decoded) {
     return tl::unexpected(decoded.error());
   }
@@ -24,6 +24,14 @@ tl::expected<Thumbnail, QString> make(const QString& photoPath, QSize cellSize) 
     image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
   return Thumbnail{std::move(image), scale};
+}
+
+tl::expected<Thumbnail, QString> make(const QString& photoPath, QSize cellSize) {
+  const auto bytes = ImportPictures::readWhole(photoPath);
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  return fromBytes(*bytes, cellSize);
 }
 
 Thumbnail fromImage(const QImage& photo, QSize cellSize) {

@@ -19,6 +19,9 @@ struct Thumbnail {
 // The thumbnail of a picture file for a cell (invalid cell: scale 0.2).
 [[nodiscard]] tl::expected<Thumbnail, QString> make(const QString& photoPath, QSize cellSize);
 
+// The same from the picture file's bytes, already read.
+[[nodiscard]] tl::expected<Thumbnail, QString> fromBytes(const QByteArray& bytes, QSize cellSize);
+
 // The thumbnail of a picture already decoded (upright).
 [[nodiscard]] Thumbnail fromImage(const QImage& photo, QSize cellSize);
 
