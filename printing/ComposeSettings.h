@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+struct TClientConfig;
+
 // The settings the page composer reads, passed in by the caller (the print thread copies
 // them from the configuration record once per job), with the configuration's defaults.
 struct ComposeSettings {
@@ -23,4 +25,9 @@ struct ComposeSettings {
   int ExportDPI = 300;
   QString programFolder;       // with a trailing '/'
   QDate printDate;             // the date printed on photos; invalid: today
+
+  // The composer's values of a configuration record, with the program folder.
+  [[nodiscard]] static ComposeSettings fromClientConfig(const TClientConfig& config);
+  // The same from a snapshot of the process-wide record; safe on any thread.
+  [[nodiscard]] static ComposeSettings fromClientConfig();
 };

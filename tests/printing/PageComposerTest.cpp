@@ -1,5 +1,7 @@
+#include "ClientConfig.h"
 #include "ImageProbe.h"
 #include "PageComposer.h"
+#include "ProgramFolder.h"
 #include "RecordingPrinterBackend.h"
 
 #include <QDir>
@@ -340,6 +342,29 @@ TEST_F(PageComposer, CombinedExportStartsEveryPhotoOnAWhiteSheet) {
   EXPECT_TRUE(probe::near(second.pixel(10, 10), kWhite, 8));
   EXPECT_TRUE(probe::near(second.pixel(600, 900), kBlue, 8));
   EXPECT_FALSE(QImage(path(QStringLiteral("C.jpg"))).isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComposeSettings, TakesTheComposersValuesFromTheConfiguration) {
+  TClientConfig config;
+  config.PrintMode = 0;
+  config.InfoColor = 0xFF8000; // 0x00BBGGRR
+  config.InfoFont = QStringLiteral("宋体");
+  config.TextLeftMargins = 15;
+  config.ExportDPI = 600;
+  config.AutoExport = true;
+  const ComposeSettings settings = ComposeSettings::fromClientConfig(config);
+  EXPECT_EQ(settings.PrintMode, 0);
+  EXPECT_EQ(settings.InfoColor, QColor(0, 128, 255));
+  EXPECT_EQ(settings.InfoFont, QStringLiteral("宋体"));
+  EXPECT_EQ(settings.TextLeftMargins, 15);
+  EXPECT_EQ(settings.ExportDPI, 600);
+  EXPECT_TRUE(settings.AutoExport);
+  EXPECT_EQ(settings.programFolder, ProgramFolder());
+  EXPECT_EQ(ComposeSettings::fromClientConfig(TClientConfig{}).InfoColor, QColor(255, 0, 0));
 }
 
 } // namespace
