@@ -79,65 +79,103 @@ struct HueSaturation {
   float hueSixths = 0;  // H / 60
   int S = 0;
   float sPrime = 0;     // S / 255
+  float growth = 0;     // 1 / (1 - S / 255) - 1, for S > 0
 };
 
-// One pixel's hue shift and saturation, in single precision.
-inline void adjustHueSaturation(float& R, float& G, float& B, const HueSaturation& p) {
-  const float mx = std::max({R, G, B});
-  const float mn = std::min({R, G, B});
-  const float d = mx - mn;
-  if (d == 0.0f) {
-    return; // grey pixels ignore hue and saturation
-  }
-  float r = R;
-  float g = G;
-  float b = B;
-  if (p.hue) {
-    float h = 0;
-    if (mx == R) {
-      h = (G - B) / d;
-    } else if (mx == G) {
-      h = 2.0f + (B - R) / d;
-    } else {
-      h = 4.0f + (R - G) / d;
-    }
-    h += p.hueSixths;
-    if (h < 0.0f) {
-      h += 6.0f;
-    } else if (h >= 6.0f) {
-      h -= 6.0f;
-    }
-    const int k = std::clamp(static_cast<int>(std::floor(h)), 0, 5);
-    const float f = h - static_cast<float>(k);
-    const float t = (k % 2 == 0) ? d * (1.0f - f) : d * f;
-    switch (k) {
-    case 0: r = mx; g = mx - t; b = mn; break;
-    case 1: r = mx - t; g = mx; b = mn; break;
-    case 2: r = mn; g = mx; b = mx - t; break;
-    case 3: r = mn; g = mx - t; b = mx; break;
-    case 4: r = mx - t; g = mn; b = mx; break;
-    default: r = mx; g = mn; b = mx - t; break;
-    }
-  }
-  if (p.saturation) {
-    const float lm = (mx + mn) / 2.0f;
-    float alpha = p.sPrime;
-    if (p.S > 0) {
-      const float den = lm < 128.0f ? mx + mn : 510.0f - (mx + mn);
-      const float s = d / den;
-      alpha = (s + p.sPrime >= 1.0f) ? 1.0f / s - 1.0f : 1.0f / (1.0f - p.sPrime) - 1.0f;
-    }
-    r += (r - lm) * alpha;
-    g += (g - lm) * alpha;
-    b += (b - lm) * alpha;
-  }
-  R = r;
-  G = g;
-  B = b;
+// Round to nearest, ties to even, for |value| < 2^22: adding and removing 1.5 x 2^23 leaves
+// the rounding to the default rounding mode. Much faster than nearbyint, a library call here;
+// strict floating-point semantics (no -ffast-math) keep the pair from being folded away.
+inline float roundFloat(float value) {
+  constexpr float kMagic = 12582912.0f;
+  const float shifted = value + kMagic;
+  return shifted - kMagic;
 }
 
-inline std::uint32_t roundToChannel(float value) {
-  return static_cast<std::uint32_t>(std::clamp(std::nearbyint(value), 0.0f, 255.0f));
+// Pixels go through the hue and saturation step in blocks held as separate channel arrays,
+// and the step is written without data-dependent branches, so that the compiler can run it
+// on four or eight pixels at a time.
+constexpr int kBlockPixels = 64;
+
+struct PixelBlock {
+  alignas(32) float r[kBlockPixels];
+  alignas(32) float g[kBlockPixels];
+  alignas(32) float b[kBlockPixels];
+};
+
+// The sextant table of the hue shift (which channel takes the maximum, the minimum or the
+// value between) as one formula per channel: a channel lies d x weight(n + h) below the maximum,
+// with n = 5 for red, 3 for green and 1 for blue, and k taken modulo 6.
+inline float sextantWeight(float k) {
+  k = k >= 6.0f ? k - 6.0f : k;
+  return std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f);
+}
+
+template <bool Hue, bool Saturation, bool MoreSaturation>
+void adjustHueSaturation(PixelBlock& block, const HueSaturation& p) {
+  // Locals, not loads through p: a load under a condition would stop the vectoriser.
+  const float hueSixths = p.hueSixths;
+  const float sPrime = p.sPrime;
+  const float growth = p.growth;
+  for (int i = 0; i < kBlockPixels; ++i) {
+    const float R = block.r[i];
+    const float G = block.g[i];
+    const float B = block.b[i];
+    const float mx = std::max(R, std::max(G, B));
+    const float mn = std::min(R, std::min(G, B));
+    const float d = mx - mn;
+    // Grey pixels (d = 0) must stay as they are. With the divisor kept away from zero every
+    // formula below already gives them back unchanged (the hue terms are multiples of d, and
+    // lm is the value itself), so they need no branch of their own.
+    const float safeD = d == 0.0f ? 1.0f : d;
+    float r = R;
+    float g = G;
+    float b = B;
+    if constexpr (Hue) {
+      const float inverseD = 1.0f / safeD;
+      float h = mx == R ? (G - B) * inverseD : (mx == G ? 2.0f + (B - R) * inverseD : 4.0f + (R - G) * inverseD);
+      h += hueSixths;
+      // Hue is circular; the shift is less than a turn, so at most two corrections are due.
+      h = h < 0.0f ? h + 6.0f : h;
+      h = h < 0.0f ? h + 6.0f : h;
+      h = h >= 6.0f ? h - 6.0f : h;
+      r = mx - d * sextantWeight(h + 5.0f);
+      g = mx - d * sextantWeight(h + 3.0f);
+      b = mx - d * sextantWeight(h + 1.0f);
+    }
+    if constexpr (Saturation) {
+      const float sum = mx + mn; // of the input pixel
+      const float lm = sum * 0.5f;
+      float alpha = sPrime;
+      if constexpr (MoreSaturation) {
+        const float den = lm < 128.0f ? sum : 510.0f - sum;
+        const float safeDen = den == 0.0f ? 1.0f : den;
+        const float s = d / safeDen;
+        alpha = s + sPrime >= 1.0f ? safeDen / safeD - 1.0f : growth;
+      }
+      r += (r - lm) * alpha;
+      g += (g - lm) * alpha;
+      b += (b - lm) * alpha;
+    }
+    block.r[i] = r;
+    block.g[i] = g;
+    block.b[i] = b;
+  }
+}
+
+using BlockStep = void (*)(PixelBlock&, const HueSaturation&);
+
+BlockStep blockStepFor(const HueSaturation& p) {
+  if (p.hue) {
+    if (!p.saturation) {
+      return adjustHueSaturation<true, false, false>;
+    }
+    return p.S > 0 ? adjustHueSaturation<true, true, true> : adjustHueSaturation<true, true, false>;
+  }
+  return p.S > 0 ? adjustHueSaturation<false, true, true> : adjustHueSaturation<false, true, false>;
+}
+
+inline std::int32_t roundToChannel(float value) {
+  return static_cast<std::int32_t>(std::clamp(roundFloat(value), 0.0f, 255.0f));
 }
 
 } // namespace
@@ -218,6 +256,7 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
     hs.saturation = S != 0;
     hs.S = S;
     hs.sPrime = static_cast<float>(S) / 255.0f;
+    hs.growth = S > 0 && S < 255 ? 1.0f / (1.0f - hs.sPrime) - 1.0f : 0.0f;
   }
   if (t.Contrast != 0) {
     passThrough(after, contrastTable(t.Contrast));
@@ -243,26 +282,44 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
   }
 
   const int width = picture.width();
-  for (int y = 0; y < picture.height(); ++y) {
-    auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel = line[x];
-      const std::uint32_t alpha = pixel & 0xFF000000u;
-      const std::uint8_t b = before.blue[pixel & 0xFFu];
-      const std::uint8_t g = before.green[(pixel >> 8) & 0xFFu];
-      const std::uint8_t r = before.red[(pixel >> 16) & 0xFFu];
-      if (!perPixel) {
-        line[x] = alpha | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
-        continue;
+  if (!perPixel) {
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = line[x];
+        line[x] = (pixel & 0xFF000000u) | (std::uint32_t{before.red[(pixel >> 16) & 0xFFu]} << 16) |
+                  (std::uint32_t{before.green[(pixel >> 8) & 0xFFu]} << 8) | before.blue[pixel & 0xFFu];
       }
-      float R = r;
-      float G = g;
-      float B = b;
-      adjustHueSaturation(R, G, B, hs);
-      const std::uint32_t r2 = after[roundToChannel(R)];
-      const std::uint32_t g2 = after[roundToChannel(G)];
-      const std::uint32_t b2 = after[roundToChannel(B)];
-      line[x] = alpha | (r2 << 16) | (g2 << 8) | b2;
+    }
+  } else {
+    const BlockStep step = blockStepFor(hs);
+    PixelBlock block{};
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+      for (int x0 = 0; x0 < width; x0 += kBlockPixels) {
+        const int count = std::min(kBlockPixels, width - x0);
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t pixel = line[x0 + i];
+          block.r[i] = before.red[(pixel >> 16) & 0xFFu];
+          block.g[i] = before.green[(pixel >> 8) & 0xFFu];
+          block.b[i] = before.blue[pixel & 0xFFu];
+        }
+        step(block, hs); // a short last block works on leftovers in the tail, which are ignored
+        alignas(32) std::int32_t red[kBlockPixels];
+        alignas(32) std::int32_t green[kBlockPixels];
+        alignas(32) std::int32_t blue[kBlockPixels];
+        for (int i = 0; i < kBlockPixels; ++i) {
+          red[i] = roundToChannel(block.r[i]);
+          green[i] = roundToChannel(block.g[i]);
+          blue[i] = roundToChannel(block.b[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+          std::uint32_t& pixel = line[x0 + i];
+          pixel = (pixel & 0xFF000000u) | (std::uint32_t{after[static_cast<std::size_t>(red[i])]} << 16) |
+                  (std::uint32_t{after[static_cast<std::size_t>(green[i])]} << 8) |
+                  after[static_cast<std::size_t>(blue[i])];
+        }
+      }
     }
   }
 

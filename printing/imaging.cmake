@@ -17,3 +17,8 @@ target_sources(ortivo_printing PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RgbHistogram.cpp ${CMAKE_CURRENT_LIST_DIR}/RgbHistogram.h
   ${CMAKE_CURRENT_LIST_DIR}/TColorTemplate.cpp ${CMAKE_CURRENT_LIST_DIR}/TColorTemplate.h
 )
+
+# The hue/saturation step is written as selects over blocks of pixels; GCC only turns them
+# into vector code when it may assume floating-point operations do not trap (the program
+# never enables floating-point exceptions, so results are unchanged).
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ColorAdjustment.cpp PROPERTIES COMPILE_OPTIONS -fno-trapping-math)
