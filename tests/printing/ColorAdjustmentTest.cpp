@@ -216,3 +216,79 @@ TEST(DrawPixelsOnCanvas, BlendsByOpacityAndClipsToTheCanvas) {
 }
 
 } // namespace
+
+namespace {
+
+// The hue and saturation step exactly as written out for one pixel (sextant table, double
+// precision), to hold the block-wise, branch-free implementation against.
+QRgb literalHueSaturation(QRgb pixel, int H, int S) {
+  double R = qRed(pixel);
+  double G = qGreen(pixel);
+  double B = qBlue(pixel);
+  const double mx = std::max({R, G, B});
+  const double mn = std::min({R, G, B});
+  const double d = mx - mn;
+  if (d == 0) {
+    return pixel;
+  }
+  if (H != 0) {
+    double h = mx == R ? (G - B) / d : (mx == G ? 2 + (B - R) / d : 4 + (R - G) / d);
+    h += H / 60.0;
+    if (h < 0) {
+      h += 6;
+    } else if (h >= 6) {
+      h -= 6;
+    }
+    const int k = static_cast<int>(std::floor(h));
+    const double f = h - k;
+    const double t = k % 2 == 0 ? d * (1 - f) : d * f;
+    switch (k) {
+    case 0: R = mx; G = mx - t; B = mn; break;
+    case 1: R = mx - t; G = mx; B = mn; break;
+    case 2: R = mn; G = mx; B = mx - t; break;
+    case 3: R = mn; G = mx - t; B = mx; break;
+    case 4: R = mx - t; G = mn; B = mx; break;
+    default: R = mx; G = mn; B = mx - t; break;
+    }
+  }
+  if (S != 0) {
+    const double lm = (mx + mn) / 2;
+    const double sp = S / 255.0;
+    double alpha = sp;
+    if (S > 0) {
+      const double s = d / (lm < 128 ? mx + mn : 510 - (mx + mn));
+      alpha = s + sp >= 1 ? 1 / s - 1 : 1 / (1 - sp) - 1;
+    }
+    R += (R - lm) * alpha;
+    G += (G - lm) * alpha;
+    B += (B - lm) * alpha;
+  }
+  const auto channel = [](double v) { return static_cast<int>(std::clamp(std::nearbyint(v), 0.0, 255.0)); };
+  return qRgb(channel(R), channel(G), channel(B));
+}
+
+TEST(ApplyColorTemplate, HueAndSaturationAgreeWithThePerPixelFormulasOnRandomPixels) {
+  const QImage original = noise(67, 31); // widths that leave a short last block
+  const std::pair<int, int> settings[] = {{15, 0},  {-170, 0}, {180, 0},  {359, 0},    {-359, 0},
+                                          {0, 90},  {0, 255},  {0, -90},  {0, -255},   {40, 120},
+                                          {-75, -60}, {300, 254}};
+  for (const auto& [hue, saturation] : settings) {
+    TColorTemplate t;
+    t.Hue = hue;
+    t.Saturat = saturation;
+    QImage image = original;
+    ApplyColorTemplate(image, t);
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb expected = literalHueSaturation(original.pixel(x, y), hue, saturation);
+        const QRgb actual = image.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(actual) - qRed(expected)), std::abs(qGreen(actual) - qGreen(expected)),
+                          std::abs(qBlue(actual) - qBlue(expected))});
+      }
+    }
+    EXPECT_LE(worst, 1) << "hue " << hue << ", saturation " << saturation;
+  }
+}
+
+} // namespace
