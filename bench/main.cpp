@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QGuiApplication app(argc, argv); // fonts for the photo texts
+  std::setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured, also in a pipe
   QStringList arguments = app.arguments().mid(1);
   if (arguments.isEmpty()) {
     printUsage();

@@ -27,6 +27,12 @@ struct PhotoJob {
   int paperIndex = 0;
 };
 
+// A composed photo, still standing as taken, and where it goes on the page once turned.
+struct ComposedPhoto {
+  QRectF placement;
+  bool turn = false; // a quarter turn clockwise to stand like the page
+};
+
 // A composed photo scaled once to its device rectangle, ready to be sent for every copy.
 struct PreparedPage {
   QImage bits;
@@ -70,9 +76,8 @@ tl::expected<QImage, QString> loadQrPicture(const ComposeEnvironment& environmen
   return std::move(*picture);
 }
 
-// Frame, text and QR code on the photo, turned to the page; returns where it goes on a page
-// of `page` pixels.
-tl::expected<QRectF, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, ComposerKind kind,
+// Frame, text and QR code on the photo; returns where it goes on a page of `page` pixels.
+tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, ComposerKind kind,
                                            const ComposeEnvironment& environment) {
   const ComposeSettings& settings = environment.settings;
   if (photo.isNull()) {
@@ -131,22 +136,27 @@ tl::expected<QRectF, QString> composePhoto(QImage& photo, QSize page, const Phot
     }
   }
 
-  // Text and QR code were drawn along the photo's own bottom edge; only now does it turn.
-  if (IsLandscape(photo.size()) != IsLandscape(page)) {
-    RotateBitmap90(photo);
-  }
-  return PlacementOnPage(photo.size(), page, settings.PrintMode);
+  // Text and QR code were drawn along the photo's own bottom edge; only now does it turn. The
+  // turn itself is made after scaling to the page, on far fewer pixels (prepareForDevice).
+  const bool turn = IsLandscape(photo.size()) != IsLandscape(page);
+  return ComposedPhoto{PlacementOnPage(turn ? photo.size().transposed() : photo.size(), page, settings.PrintMode), turn};
 }
 
-tl::expected<PreparedPage, QString> prepareForDevice(const QImage& photo, const QRectF& placement) {
-  const DeviceRect rectangle = ToDeviceRect(placement);
+// Scales (then turns) the composed photo to its device rectangle.
+tl::expected<PreparedPage, QString> prepareForDevice(const QImage& photo, const ComposedPhoto& composed) {
+  const DeviceRect rectangle = ToDeviceRect(composed.placement);
   const QSize size(rectangle.right - rectangle.left, rectangle.bottom - rectangle.top);
   if (size.isEmpty()) {
     return failure(QStringLiteral("the photo has no area on the page"));
   }
-  QImage bits = photo.size() == size ? photo : photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QSize unturned = composed.turn ? size.transposed() : size;
+  QImage bits =
+      photo.size() == unturned ? photo : photo.scaled(unturned, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (bits.isNull()) {
     return failure(QStringLiteral("no memory to scale the photo to %1 x %2").arg(size.width()).arg(size.height()));
+  }
+  if (composed.turn) {
+    RotateBitmap90(bits);
   }
   return PreparedPage{std::move(bits), rectangle};
 }
@@ -217,14 +227,18 @@ QString exportPath(const ComposeSettings& settings, const QString& photoNumber) 
   return QDir(settings.ExportSavePath).filePath(fileName);
 }
 
-ComposeResult drawAndExport(QImage& canvas, const QImage& photo, const QRectF& placement,
+ComposeResult drawAndExport(QImage& canvas, const QImage& photo, const ComposedPhoto& composed,
                             const ComposeSettings& settings, const QString& photoNumber) {
+  auto prepared = prepareForDevice(photo, composed);
+  if (!prepared) {
+    return tl::unexpected(prepared.error());
+  }
   // A fresh white sheet for every photo, so that a fitted photo never shows the previous
   // photo around it.
   canvas.fill(Qt::white);
   {
     QPainter painter(&canvas);
-    DrawBitmapScaled(photo, painter, placement);
+    DrawBitmapScaled(prepared->bits, painter, composed.placement);
   }
   const int dotsPerMetre = static_cast<int>(roundHalfEven(settings.ExportDPI / 0.0254));
   canvas.setDotsPerMeterX(dotsPerMetre);
