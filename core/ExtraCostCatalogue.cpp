@@ -1,6 +1,8 @@
 #include "ExtraCostCatalogue.h"
 
 #include "AtomicFile.h"
+#include "ClientConfig.h"
+#include "ProgramFolder.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QJsonObject>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,8 @@ constexpr int kMaxNameBytes = 255;
 const QString kName = QStringLiteral("name");
 const QString kPrice = QStringLiteral("price");
 const QString kCount = QStringLiteral("count");
+
+QString catalogueFile() { return ProgramFolder() + QStringLiteral("ExtraCost.dat"); }
 
 std::optional<QString> readName(const QJsonObject& object) {
   const QJsonValue value = object.value(kName);
@@ -124,3 +129,11 @@ QByteArray ExtraCostsToJson(const TExtaCostArray& costs) {
 bool SaveExtraCosts(const TExtaCostArray& costs, const QString& path) {
   return AtomicFile::write(path, ExtraCostsToJson(costs));
 }
+
+void LoadExtraCosts() {
+  TExtaCostArray costs = ClientConfigSnapshot().ExtraCosts;
+  LoadExtraCosts(costs, catalogueFile());
+  EditClientConfig([&](TClientConfig& config) { config.ExtraCosts = std::move(costs); });
+}
+
+void SaveExtraCosts() { SaveExtraCosts(ClientConfig().ExtraCosts, catalogueFile()); }

@@ -23,5 +23,12 @@ bool SaveExtraCosts(const TExtaCostArray& costs, const QString& path);
 // character. Editors use this too.
 [[nodiscard]] QString CutExtraCostName(const QString& name);
 
+// The station's catalogue: ClientConfig().ExtraCosts and ProgramFolder() + "ExtraCost.dat".
+// Load runs as the last step of loading the configuration and stores the array under the
+// configuration's write lock. Save belongs to the UI thread (the only writer of the array,
+// which therefore reads it without the lock); never call it inside EditClientConfig.
+void LoadExtraCosts();
+void SaveExtraCosts();
+
 // The JSON text the file holds; exposed so callers can compare without touching disk.
 [[nodiscard]] QByteArray ExtraCostsToJson(const TExtaCostArray& costs);

@@ -1,13 +1,19 @@
 #include "OperationLog.h"
 
+#include "ClientConfig.h"
+#include "FtpInfo.h"
 #include "LogDocument.h"
 #include "ProgramFolder.h"
+#include "UserInfo.h"
 #include "XmlDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QReadLocker>
+#include <QThread>
 
 #include <utility>
 
@@ -33,13 +39,24 @@ QDateTime now() {
   return clock ? clock() : QDateTime::currentDateTime();
 }
 
+// EnableSystemLog is written only by the UI thread, which may therefore read it without the
+// configuration lock (and so also while it holds the write lock). Other threads take the read lock.
+bool systemLogSetting() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || app->thread() == QThread::currentThread()) {
+    return ClientConfig().EnableSystemLog;
+  }
+  const QReadLocker lock(&ClientConfigLock());
+  return ClientConfig().EnableSystemLog;
+}
+
 bool loggingEnabled() {
   std::function<bool()> enabled;
   {
     const QMutexLocker lock(&seams().mutex);
     enabled = seams().enabled;
   }
-  return enabled ? enabled() : true;
+  return enabled ? enabled() : systemLogSetting();
 }
 
 // Serialises whole-file work on the daily file (save, load, read for upload), so a slow
@@ -128,4 +145,10 @@ bool UploadLog(const FtpEndpoint& endpoint, const QString& mid, const FtpOptions
   const FtpClient client(endpoint, passive);
   const QString remoteDir = QStringLiteral("log/") + date.toString(QStringLiteral("yyyy-MM-dd")) + u'/';
   return client.appendFile(remoteDir, mid + QStringLiteral(".xml"), bytes).ok();
+}
+
+bool UploadLog() {
+  // The FTP settings are fixed at start-up and read-only afterwards.
+  const TFtpInfo& ftp = FtpInfo();
+  return UploadLog(FtpEndpoint{ftp.host, ftp.port, ftp.user, ftp.password}, UserInfoSnapshot().mid);
 }

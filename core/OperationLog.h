@@ -20,8 +20,9 @@
 
 [[nodiscard]] LogList& LogEntries();
 
-// Records an entry stamped with the current time of day; does nothing while logging is off.
-// Does not write the file.
+// Records an entry stamped with the current time of day; does nothing while logging is off
+// (ClientConfig().EnableSystemLog false). Does not write the file. A worker thread must not
+// call it inside EditClientConfig: it reads the switch under the configuration's read lock.
 void AddLog(const QString& Action, const QString& Nodes, quint8 Success);
 
 // Writes the whole list over today's file; a failed write is ignored (the list keeps it).
@@ -39,14 +40,16 @@ void DeleteOldLogs();
 
 // Saves the log and appends today's file to "log/yyyy-MM-dd/" + mid + ".xml" on the FTP
 // server (passive mode, folder created when missing). True when the append succeeded.
+// Blocks until done or timed out. The no-argument form uses FtpInfo() and UserInfo().mid.
+[[nodiscard]] bool UploadLog();
 [[nodiscard]] bool UploadLog(const FtpEndpoint& endpoint, const QString& mid, const FtpOptions& options = {});
 
 // Today's daily file, by the log clock.
 [[nodiscard]] QString TodayLogFile();
 [[nodiscard]] QString LogFileName(const QDate& date);
 
-// Seams. The clock gives the local date and time (default: the system clock); the enabled
-// query tells whether new entries are recorded. Both may be replaced at any time; a null
-// function restores the default.
+// Seams for tests. The clock gives the local date and time (default: the system clock); the
+// enabled query tells whether new entries are recorded (default: EnableSystemLog). Both may
+// be replaced at any time; a null function restores the default.
 void SetLogClock(std::function<QDateTime()> clock);
 void SetLogEnabledQuery(std::function<bool()> enabled);

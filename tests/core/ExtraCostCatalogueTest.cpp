@@ -1,4 +1,6 @@
+#include "ClientConfig.h"
 #include "ExtraCostCatalogue.h"
+#include "ProgramFolder.h"
 #include "TextCodec.h"
 
 #include <QFile>
@@ -116,6 +118,27 @@ TEST_F(ExtraCostCatalogueTest, NamesAreCutTo255GbkBytesOnLoad) {
   EXPECT_EQ(costs[1].name, QString(255, u'x'));
   EXPECT_EQ(CutExtraCostName(QStringLiteral("ab") + QString(127, QChar(0x76F8))),
             QStringLiteral("ab") + QString(126, QChar(0x76F8)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExtraCostCatalogueTest, StationCatalogueLivesInTheConfigurationAndTheProgramFolder) {
+  SetProgramFolder(m_dir.path());
+  EditClientConfig([](TClientConfig& config) {
+    config.ExtraCosts = {{QStringLiteral("相框"), 20, 3}, {QStringLiteral("杯子"), 35.5, 0}};
+  });
+  SaveExtraCosts();
+  EditClientConfig([](TClientConfig& config) { config.ExtraCosts.clear(); });
+  LoadExtraCosts();
+  const TExtaCostArray loaded = ClientConfigSnapshot().ExtraCosts;
+  EditClientConfig([](TClientConfig& config) { config.ExtraCosts.clear(); });
+  ASSERT_EQ(loaded.size(), 2);
+  EXPECT_EQ(loaded[0].name, QStringLiteral("相框"));
+  EXPECT_EQ(loaded[0].count, 0);
+  EXPECT_EQ(loaded[1].price, 35.5);
+  EXPECT_TRUE(QFile::exists(path()));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
+#include "ClientConfig.h"
+#include "FtpInfo.h"
 #include "FtpTestServer.h"
 #include "OperationLog.h"
 #include "ProgramFolder.h"
 #include "TextCodec.h"
+#include "UserInfo.h"
 #include "XmlDocument.h"
 
 #include <QDir>
@@ -263,6 +266,51 @@ TEST_F(LogUploadTest, FailedUploadsReportFalse) {
   m_server.stop();
   EXPECT_FALSE(UploadLog(gone, QStringLiteral("M1001")));
   EXPECT_TRUE(remote().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The station's own settings drive logging and the upload when no seam is set.
+class ConfiguredLogTest : public LogUploadTest {
+protected:
+  void SetUp() override {
+    LogUploadTest::SetUp();
+    SetLogEnabledQuery({});
+    m_savedFtp = FtpInfo();
+  }
+  void TearDown() override {
+    FtpInfo() = m_savedFtp;
+    EditClientConfig([](TClientConfig& config) { config.EnableSystemLog = false; });
+    EditUserInfo([](TUserInfo& info) { info.mid.clear(); });
+    LogUploadTest::TearDown();
+  }
+  TFtpInfo m_savedFtp;
+};
+
+TEST_F(ConfiguredLogTest, EnableSystemLogSwitchesRecordingOnEveryThread) {
+  EditClientConfig([](TClientConfig& config) { config.EnableSystemLog = false; });
+  AddLog(QStringLiteral("off"), QString(), 1);
+  std::thread([] { AddLog(QStringLiteral("off, worker"), QString(), 1); }).join();
+  EXPECT_EQ(LogEntries().size(), 0);
+
+  EditClientConfig([](TClientConfig& config) { config.EnableSystemLog = true; });
+  AddLog(QStringLiteral("on"), QString(), 1);
+  std::thread([] { AddLog(QStringLiteral("on, worker"), QString(), 1); }).join();
+  EXPECT_EQ(LogEntries().size(), 2);
+}
+
+TEST_F(ConfiguredLogTest, UploadUsesTheStationsFtpSettingsAndAccount) {
+  EditClientConfig([](TClientConfig& config) { config.EnableSystemLog = true; });
+  FtpInfo().host = m_server.host();
+  FtpInfo().port = m_server.port();
+  FtpInfo().user = m_server.user();
+  FtpInfo().password = m_server.password();
+  EditUserInfo([](TUserInfo& info) { info.mid = QStringLiteral("M1001"); });
+  AddLog(QStringLiteral("hourly"), QString(), 1);
+  ASSERT_TRUE(UploadLog());
+  EXPECT_EQ(remote(), readFile(todayFile()));
 }
 
 } // namespace
