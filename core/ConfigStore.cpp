@@ -7,10 +7,12 @@
 #include "PasswordDigest.h"
 #include "PriceList.h"
 #include "PrinterBindings.h"
+#include "SystemActions.h"
 #include "ProfileFile.h"
 #include "ServiceSettings.h"
 #include "UserStore.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 
 namespace {
@@ -151,7 +153,7 @@ bool SaveConfig() {
     qCWarning(lcConfig) << "the user store could not be written:" << paths.userStore;
   }
   if (!updater) {
-    SetAutoRun(config.AutoRun);
+    SetAutoRun(QCoreApplication::applicationFilePath(), config.AutoRun);
   }
   return configSaved && storeSaved;
 }

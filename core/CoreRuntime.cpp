@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 #include "ConfigStore.h"
+#include "DateTimeFormats.h"
 #include "DefaultPrinterIndex.h"
 #include "OperationLog.h"
 #include "FtpInfo.h"
@@ -23,7 +24,7 @@ void CoreStartup(const QString& executableFolder) {
   if (startCount++ > 0) {
     return;
   }
-  // Wired at integration: SetDateTimeFormats()
+  SetDateTimeFormats();
   SetProgramFolder(resolveProgramFolder(executableFolder));
   SessionCookies().clear();
   // The log list is created on first use (LogEntries()).
