@@ -3,13 +3,16 @@
 #include "ClientConfig.h"
 #include "ClientConfigKeys.h"
 #include "ConfigStoreSetup.h"
+#include "ExtraCostCatalogue.h"
 #include "PasswordDigest.h"
 #include "PriceList.h"
 #include "PrinterBindings.h"
+#include "SystemActions.h"
 #include "ProfileFile.h"
 #include "ServiceSettings.h"
 #include "UserStore.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 
 namespace {
@@ -127,7 +130,7 @@ void LoadConfig() {
     PrinterBindings() = bindings;
   }
 
-  // Wired at integration: LoadExtraCosts()
+  LoadExtraCosts();
 }
 
 bool SaveConfig() {
@@ -150,7 +153,7 @@ bool SaveConfig() {
     qCWarning(lcConfig) << "the user store could not be written:" << paths.userStore;
   }
   if (!updater) {
-    SetAutoRun(config.AutoRun);
+    SetAutoRun(QCoreApplication::applicationFilePath(), config.AutoRun);
   }
   return configSaved && storeSaved;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "IAutostart.h"
 
 #include <QString>
 
@@ -33,7 +32,6 @@ void InstallConfigStorePaths(std::optional<ConfigStorePaths> paths);  // nullopt
 [[nodiscard]] ConfigStorePaths CurrentConfigStorePaths();
 void SetConfigFlavour(ConfigFlavour flavour);
 [[nodiscard]] ConfigFlavour CurrentConfigFlavour();
-void InstallAutostart(std::shared_ptr<IAutostart> autostart);  // nullptr: the XDG autostart entry
 
 void LoadConfig();
 bool SaveConfig();
@@ -41,6 +39,3 @@ void LoadAccount();
 bool SaveAccount();
 void LoadFtpConfig();
 bool SaveFtpConfig();
-
-// The autostart entry as SaveConfig applies it, with the running program's path.
-void SetAutoRun(bool on);

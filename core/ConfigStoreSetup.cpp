@@ -3,7 +3,6 @@
 #include "ConfigStoreSetup.h"
 #include "ProgramFolder.h"
 #include "UserStore.h"
-#include "XdgAutostart.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -22,11 +21,6 @@ std::optional<ConfigStorePaths>& installedPaths() {
 ConfigFlavour& installedFlavour() {
   static ConfigFlavour flavour = ConfigFlavour::Station;
   return flavour;
-}
-
-std::shared_ptr<IAutostart>& installedAutostart() {
-  static std::shared_ptr<IAutostart> autostart;
-  return autostart;
 }
 
 } // namespace
@@ -52,22 +46,4 @@ void SetConfigFlavour(ConfigFlavour flavour) {
 ConfigFlavour CurrentConfigFlavour() {
   QMutexLocker locker(&setupLock);
   return installedFlavour();
-}
-
-void InstallAutostart(std::shared_ptr<IAutostart> autostart) {
-  QMutexLocker locker(&setupLock);
-  installedAutostart() = std::move(autostart);
-}
-
-std::shared_ptr<IAutostart> CurrentAutostart() {
-  QMutexLocker locker(&setupLock);
-  if (!installedAutostart()) {
-    installedAutostart() = std::make_shared<XdgAutostart>();
-  }
-  return installedAutostart();
-}
-
-void SetAutoRun(bool on) {
-  const QString program = QCoreApplication::applicationFilePath();
-  CurrentAutostart()->setAutoRun(program, program, on);
 }

@@ -2,7 +2,9 @@
 
 #include "ClientConfig.h"
 #include "ConfigStore.h"
+#include "DateTimeFormats.h"
 #include "DefaultPrinterIndex.h"
+#include "OperationLog.h"
 #include "FtpInfo.h"
 #include "PrinterBindings.h"
 #include "ProgramFolder.h"
@@ -22,14 +24,14 @@ void CoreStartup(const QString& executableFolder) {
   if (startCount++ > 0) {
     return;
   }
-  // Wired at integration: SetDateTimeFormats()
+  SetDateTimeFormats();
   SetProgramFolder(resolveProgramFolder(executableFolder));
   SessionCookies().clear();
-  // Wired at integration: CreateLogList()
+  // The log list is created on first use (LogEntries()).
   LoadConfig();
   LoadFtpConfig();
   LoadAccount();
-  // Wired at integration: DeleteOldLogs()
+  DeleteOldLogs();
   RecordDefaultPrinterIndex();
   // No removable-disk library to load here: on Linux the drive watcher classifies mounts
   // through sysfs by itself.
@@ -40,7 +42,7 @@ void CoreShutdown() {
   if (startCount == 0 || --startCount > 0) {
     return;
   }
-  // Wired at integration: ClearLogList()
+  ClearLogList();
   SessionCookies().clear();
   EditClientConfig([](TClientConfig& config) { config = TClientConfig{}; });
   EditUserInfo([](TUserInfo& info) { info = TUserInfo{}; });

@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 #include "ConfigStore.h"
+#include "SystemActions.h"
 #include "FtpInfo.h"
 #include "PrinterBindings.h"
 #include "ServiceSettings.h"
