@@ -1,6 +1,7 @@
 #include "PageComposer.h"
 
 #include "BitmapDrawing.h"
+#include "OperationLog.h"
 #include "PageLayout.h"
 #include "PaperSizes.h"
 #include "PhotoGeometry.h"
@@ -44,6 +45,8 @@ tl::unexpected<QString> failure(const QString& reason) { return tl::unexpected(r
 void addLog(const ComposeEnvironment& environment, const QString& action, const QString& detail, bool success) {
   if (environment.addLog) {
     environment.addLog(action, detail, success);
+  } else {
+    AddLog(action, detail, success ? 1 : 0);
   }
 }
 
