@@ -1,16 +1,29 @@
+#include "ProgramFolder.h"
+#include "ProgramFolderPath.h"
 #include "SingleInstance.h"
+#include "StationSkin.h"
+#include "TfrmMain.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // Before anything touches the display: a second station ends silently.
   SingleInstance instance;
   if (!instance.isFirst()) {
-    return 0; // a second station ends silently
+    return 0;
   }
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Ortivo"));
-  window.showMaximized();
-  return QApplication::exec();
+  QApplication app(argc, argv);
+  // The window may hide in the notification area while a dialog closes; only the window's
+  // own close ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  SetProgramFolder(resolveProgramFolder(QCoreApplication::applicationDirPath()));
+  StationSkin::apply(app);
+
+  TfrmMain window;
+  QObject::connect(&window, &TfrmMain::closed, &app, &QCoreApplication::quit);
+  window.FormCreate();
+  window.showOnPrimaryScreen();
+  const int result = QApplication::exec();
+  window.FormDestroy();
+  return result;
 }

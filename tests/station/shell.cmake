@@ -1,0 +1,11 @@
+ortivo_add_test(station_shell_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ExternalProgramsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LeaveTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptedPrompter.h
+    ${CMAKE_CURRENT_LIST_DIR}/ShellKeysTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusAndTimersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TfrmMainTest.cpp
+  LIBS ortivo_station ortivo_test_messages)
+target_compile_definitions(station_shell_tests PRIVATE ORTIVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
