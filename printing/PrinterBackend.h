@@ -18,6 +18,14 @@ struct PaperForm {
   QString key; // the stable identifier (PPD PageSize keyword)
 };
 
+// The paper lists as a driver reports them: names, numbers and sizes come as separate
+// lists, and a faulty driver may report lists of different lengths.
+struct PaperCapabilities {
+  QStringList names;
+  QList<int> numbers;
+  QList<QSize> sizesTenthMm;
+};
+
 // One document being printed: pages of pageSizePixels() device pixels (the printable
 // area) at dpi(). Painting goes through painter() until newPage() or finish().
 // Not thread-safe: one thread prints a document from begin to end.
@@ -33,6 +41,8 @@ public:
 };
 
 // The seam over printing: CUPS printers and the virtual printers of the program folder.
+// The UI thread and the print thread query one backend at the same time, so every
+// implementation is thread-safe; a document belongs to the thread that began it.
 class PrinterBackend {
 public:
   virtual ~PrinterBackend() = default;
@@ -42,6 +52,19 @@ public:
   // The "driver name" of a printer (CUPS printer-make-and-model); empty when unknown.
   [[nodiscard]] virtual QString driverName(const QString& printer) const = 0;
   [[nodiscard]] virtual QList<PaperForm> paperForms(const QString& printer) const = 0;
+  // The driver's own lists behind paperForms(); by default built from it (so they agree).
+  [[nodiscard]] virtual PaperCapabilities paperCapabilities(const QString& printer) const {
+    PaperCapabilities capabilities;
+    for (const PaperForm& form : paperForms(printer)) {
+      capabilities.names.append(form.name);
+      capabilities.numbers.append(form.number);
+      capabilities.sizesTenthMm.append(form.sizeTenthMm);
+    }
+    return capabilities;
+  }
+  // Prints the loaded media still allows, as the printer's spooler last reported it;
+  // -1 when unknown.
+  [[nodiscard]] virtual int mediaRemaining(const QString& /*printer*/) const { return -1; }
   // Opens a document on the printer; nullptr when no device can be opened on it.
   // paperKey selects a form of paperForms() (empty: the printer's current form).
   [[nodiscard]] virtual std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ExtraCost.h"
+
+#include <QString>
+
+// The station's own record of prints, imported photos and scrapped paper: SQLite in
+// ProgramFolder()/data/Data.db, the tables created when missing, every statement with
+// bound parameters. One object is one connection and belongs to the thread that made it
+// (the window's object on the UI thread; the import worker opens its own). Failures are
+// logged and otherwise ignored: printing and importing go on without the record.
+class LocalRecordDatabase final {
+public:
+  struct PrintRow {
+    QString Mid;
+    QString FileNo;
+    QString PrintDateTime; // yyyy-MM-dd HH:mm:ss
+    QString PrintDate;     // yyyy-MM-dd
+    int Paper = 0;
+    QString PrintName;
+    int Type = 0;
+    int Copies = 0;
+    double Amount = 0;
+    double ExtAmount = 0;
+    QString ExtNotes;
+    QString PrinterName;
+    QString photographer;
+  };
+  struct UploadRow {
+    QString mid;
+    QString fileurl;
+    QString fileno;
+    QString Date; // yyyy-MM-dd HH:mm:ss
+  };
+  struct ScrapRow {
+    QString Mid;
+    QString Date; // yyyy-MM-dd 00:00:00
+    int Paper = 0;
+    int ScrapCount = 0;
+    QString PrinterName;
+    QString Desc;
+  };
+
+  explicit LocalRecordDatabase(const QString& dataFolder);
+  ~LocalRecordDatabase();
+  LocalRecordDatabase(const LocalRecordDatabase&) = delete;
+  LocalRecordDatabase& operator=(const LocalRecordDatabase&) = delete;
+
+  [[nodiscard]] bool isOpen() const;
+  [[nodiscard]] const QString& connectionName() const { return m_connectionName; }
+
+  // The print row, then (only when it was stored) pflag = 1 on the photo's upload row.
+  bool recordPrint(const PrintRow& row);
+  bool insertUpload(const UploadRow& row);
+  bool insertScrap(const ScrapRow& row);
+
+private:
+  bool execute(const QString& statement, const QList<QVariant>& values, const QString& what);
+
+  QString m_connectionName;
+};
+
+// The extra-cost items as the print row keeps them: "name:price," each, last item first.
+[[nodiscard]] QString FormatExtNotes(const TExtaCostArray& items);
