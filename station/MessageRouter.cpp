@@ -1,7 +1,7 @@
 #include "MessageRouter.h"
 
 void MessageRouter::route(WindowMessage message, Handler handler) {
-  m_handlers.insert(static_cast<int>(message), std::move(handler));
+  m_handlers[static_cast<int>(message)].append(std::move(handler));
 }
 
 bool MessageRouter::isRouted(WindowMessage message) const {
@@ -9,10 +9,11 @@ bool MessageRouter::isRouted(WindowMessage message) const {
 }
 
 void MessageRouter::dispatch(WindowMessage message, qint64 wParam, const MessagePayload& payload) const {
-  const auto found = m_handlers.constFind(static_cast<int>(message));
-  if (found != m_handlers.cend() && *found) {
-    // A copy, so a handler may re-route its own message safely.
-    const Handler handler = *found;
-    handler(wParam, payload);
+  // A copy: a handler may route further handlers while it runs.
+  const QList<Handler> handlers = m_handlers.value(static_cast<int>(message));
+  for (const Handler& handler : handlers) {
+    if (handler) {
+      handler(wParam, payload);
+    }
   }
 }

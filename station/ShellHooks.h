@@ -2,9 +2,12 @@
 
 #include "ExternalProgramsController.h"
 #include "LeaveController.h"
+#include "MainHttpReplies.h"
+#include "NetworkModeController.h"
 #include "ShellMessages.h"
 #include "TfrmHelp.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -28,11 +31,16 @@ struct ShellHooks {
 
   // Leaving the program
   LeavePendingWork pendingWork;
-  std::function<bool(const QString& typed)> exitPasswordAccepted; // TfrmExit's check
-  std::function<void(bool restart)> powerOff;                     // restart or shut the machine down
+  // TfrmExit's check; the station's local password unless replaced
+  std::function<bool(const QString& typed)> exitPasswordAccepted;
+  std::function<void(bool restart)> powerOff; // restart or shut the machine down
 
-  // Account
-  std::function<bool()> registered; // the station holds an account; absent: not registered
+  // Start-up
+  std::function<QDate()> today; // the receipt day and the folder purge; the system clock unless replaced
+
+  // Account and service
+  NetworkModeController::Hooks network;
+  MainHttpReplies::Hooks replies;
 
   // Timers
   std::function<void()> uploadLogHourly; // tmrUploadLog: start the log uploader
@@ -41,6 +49,10 @@ struct ShellHooks {
   // Messages the shell handles itself
   ShellMessages::Hooks messages;
 
+  // Operation log
+  NetworkModeController::LogHook addLog;
+
   // Dialogs
-  std::function<HelpContacts()> helpContacts;
+  std::function<HelpContacts()> helpContacts; // the configured support contacts unless replaced
+  std::function<bool()> showRegisterHint;     // TfrmHint; true on OK
 };

@@ -1,6 +1,9 @@
 #pragma once
 
-// Flags of the main window's run, owned by the window and touched on the UI thread only.
+#include <QString>
+
+// Flags and small values of the main window's run, owned by the window and touched on the
+// UI thread only.
 struct ShellState {
   bool startupDone = false;      // the first-show sequence has run
   bool forcedExit = false;       // exit chosen from the notification-area menu
@@ -9,5 +12,7 @@ struct ShellState {
   bool updateReady = false;      // a downloaded update waits for the updater
   bool importBusy = false;       // an import batch runs
   bool thumbRebuildBusy = false; // the thumbnail regeneration runs
-  bool externalProgramRunning = false;
+  bool netErrorPromptOpen = false;
+  QString namePrefix = QStringLiteral("ABCD"); // prefix of batch folder and photo names; the mid once registered
+  int receiptMode = 1;                         // 1 receipts per job, 2 merged per request
 };

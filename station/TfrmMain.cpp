@@ -1,28 +1,37 @@
 #include "TfrmMain.h"
 
+#include "ClientConfig.h"
 #include "CommandSlots.h"
+#include "Delay.h"
 #include "ExternalProgramsController.h"
 #include "ImportBlink.h"
 #include "KeyboardController.h"
 #include "LeaveController.h"
+#include "MainHttpReplies.h"
 #include "MainWindowTexts.h"
 #include "MessageBoxPrompter.h"
 #include "MessagePort.h"
+#include "NetworkModeController.h"
 #include "NetworkModeMarks.h"
+#include "PasswordDigest.h"
 #include "ProgramFolder.h"
 #include "RegisterReminder.h"
 #include "ShellMessages.h"
+#include "ShellStartup.h"
 #include "StationIcon.h"
 #include "StationStatusBar.h"
+#include "SystemActions.h"
 #include "TfrmExit.h"
 #include "TfrmHelp.h"
 #include "TfrmHint.h"
 #include "ThumbArea.h"
 #include "TrayController.h"
+#include "UserInfo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -60,15 +69,14 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
       [this] { m_tray->hideToBackground(); });
   m_shellMessages = std::make_unique<ShellMessages>(this, m_ui, m_state, *m_prompter, m_hooks.messages);
   m_shellMessages->install(m_router);
+  m_network = std::make_unique<NetworkModeController>(*m_netMarks, *m_commands, m_ui.menus, m_state, *m_prompter,
+                                                      m_hooks.network, m_hooks.addLog);
+  m_replies = std::make_unique<MainHttpReplies>(m_ui, m_state, *m_prompter, *m_network, m_hooks.replies);
   m_importBlink = new ImportBlink(m_ui.stsbrInfo, options.importBlinkIntervalMs, this);
-  m_registerReminder = new RegisterReminder(
-      {[this] { return m_hooks.registered && m_hooks.registered(); },
-       [this] {
-         TfrmHint hint(this);
-         return hint.exec() == QDialog::Accepted;
-       },
-       [this] { m_ui.menus.mniRegister->trigger(); }},
-      options.registerIntervalMs, this);
+  m_registerReminder = new RegisterReminder({[] { return ClientConfig().Registered; },
+                                             [this] { return m_hooks.showRegisterHint(); },
+                                             [this] { m_ui.menus.mniRegister->trigger(); }},
+                                            options.registerIntervalMs, this);
   m_externalPrograms = new ExternalProgramsController(m_ui.top.btnThridProgram, m_ui.menus.pmThridProgram,
                                                       *m_prompter, m_hooks.externalPrograms, this);
   m_keyboard = new KeyboardController(
@@ -84,10 +92,51 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_monitorTimer = new QTimer(this);
   m_monitorTimer->setObjectName(QStringLiteral("tmrMonitor"));
 
+  installDefaultHooks();
   wireTopBar();
   wireMenus();
   wireTimers();
+  routeShellMessages();
   addShellSteps();
+  m_startup = std::make_unique<ShellStartup>(*this, *m_network);
+  m_startup->addSteps();
+}
+
+void TfrmMain::installDefaultHooks() {
+  m_hooks.exitPasswordAccepted = [](const QString& typed) {
+    // While logged in to the service the account's password stands in for the local one.
+    const TUserInfo account = UserInfoSnapshot();
+    const QString expected =
+        ClientConfig().Registered && account.LoggedIn ? account.Password : ClientConfig().Password;
+    return !expected.isEmpty() && PasswordDigest(typed).compare(expected, Qt::CaseInsensitive) == 0;
+  };
+  m_hooks.powerOff = [](bool restart) {
+    (void)ShutdownWindows(restart ? IPowerControl::Mode::Reboot : IPowerControl::Mode::Shutdown);
+  };
+  m_hooks.helpContacts = [] {
+    const TClientConfig& config = ClientConfig();
+    return HelpContacts{config.HelpInfo, config.HelpTel, config.HelpQQ, config.HelpPhone, config.HelpAddress};
+  };
+  m_hooks.showRegisterHint = [this] {
+    TfrmHint hint(this);
+    return hint.exec() == QDialog::Accepted;
+  };
+  m_hooks.replies.delay = [](int milliseconds) { Delay(milliseconds); };
+}
+
+void TfrmMain::routeShellMessages() {
+  m_router.route(WindowMessage::WM_HTTP_REPLY,
+                 [this](qint64 wParam, const MessagePayload& payload) { m_replies->onReply(wParam, payload); });
+  m_router.route(WindowMessage::WM_NET_ERROR, [this](qint64, const MessagePayload&) { m_network->onNetError(); });
+  m_router.route(WindowMessage::WM_PRINT_IDLE, [this](qint64, const MessagePayload&) {
+    if (m_hooks.addLog) {
+      m_hooks.addLog(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), true);
+    }
+    if (m_hooks.messages.saveOperationLog) {
+      m_hooks.messages.saveOperationLog();
+    }
+    m_replies->onPrintQueueIdle();
+  });
 }
 
 TfrmMain::~TfrmMain() {
@@ -120,10 +169,12 @@ void TfrmMain::wireMenus() {
   const MainMenusUi& m = m_ui.menus;
   // Their dialogs come with the account, settings, Wi-Fi, statistics, offline store, log and
   // printer subsystems, which bind them when they are installed.
-  for (QAction* later : {m.mniConnected, m.mnioffline, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport,
+  for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport,
                          m.mniLog, m.mniSendOffline, m.mniPrintSet}) {
     m_commands->declare(later);
   }
+  m_commands->bind(m.mnioffline, [this] { m_network->offlineCommand(); });
+  connect(m.pmLogin, &QMenu::aboutToShow, this, [this] { m_network->refreshLoginItem(); });
   m_commands->bind(m.mniClose, [this] { close(); });
   m_commands->bind(m.mniReStart, [this] { leaveAndPowerOff(true); });
   m_commands->bind(m.mniShuntDown, [this] { leaveAndPowerOff(false); });
@@ -163,10 +214,6 @@ void TfrmMain::addShellSteps() {
   });
   m_createSteps.add(9, QStringLiteral("bookmark count"),
                     [this] { m_ui.right.btnPrintBookMark->setText(MainText::kPrintBookMark.arg(0)); });
-  m_createSteps.add(12, QStringLiteral("registration reminder"), [this] { m_registerReminder->apply(); });
-  m_createSteps.add(15, QStringLiteral("server version panel"), [this] {
-    m_ui.stsbrInfo->setPanelText(StatusPanel::ServerVersion, StatusTexts::serverVersionNotLoggedIn());
-  });
   m_createSteps.add(20, QStringLiteral("clear resume after login"), [this] { m_state.resumeAfterLogin = false; });
   m_createSteps.add(21, QStringLiteral("program icon"), [this] { applyProgramIcon(); });
   m_createSteps.add(26, QStringLiteral("colour template strip"), [this] {

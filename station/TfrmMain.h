@@ -18,8 +18,11 @@ class ImportBlink;
 class IPrompter;
 class KeyboardController;
 class LeaveController;
+class MainHttpReplies;
 class MessagePort;
+class NetworkModeController;
 class NetworkModeMarks;
+class ShellStartup;
 class QMenu;
 class QPushButton;
 class QTimer;
@@ -56,6 +59,8 @@ public:
   [[nodiscard]] CommandSlots& commands() { return *m_commands; }
   [[nodiscard]] IPrompter& prompter() { return *m_prompter; }
   [[nodiscard]] NetworkModeMarks& netMarks() { return *m_netMarks; }
+  [[nodiscard]] NetworkModeController& network() { return *m_network; }
+  [[nodiscard]] MainHttpReplies& replies() { return *m_replies; }
   [[nodiscard]] LeaveController& leave() { return *m_leave; }
   [[nodiscard]] TrayController& tray() { return *m_tray; }
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
@@ -103,6 +108,8 @@ private:
   void wireMenus();
   void wireTimers();
   void addShellSteps();
+  void installDefaultHooks();
+  void routeShellMessages();
   void refreshShellCommands();
   void applyProgramIcon();
   void showFromTray();
@@ -123,6 +130,9 @@ private:
   std::unique_ptr<NetworkModeMarks> m_netMarks;
   std::unique_ptr<LeaveController> m_leave;
   std::unique_ptr<ShellMessages> m_shellMessages;
+  std::unique_ptr<NetworkModeController> m_network;
+  std::unique_ptr<MainHttpReplies> m_replies;
+  std::unique_ptr<ShellStartup> m_startup;
   TrayController* m_tray = nullptr;
   KeyboardController* m_keyboard = nullptr;
   ImportBlink* m_importBlink = nullptr;

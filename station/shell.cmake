@@ -8,19 +8,24 @@ target_sources(ortivo_station PRIVATE
   IPrompter.h
   KeyboardController.cpp KeyboardController.h
   LeaveController.cpp LeaveController.h
+  MainHttpReplies.cpp MainHttpReplies.h
   MainMenusUi.cpp MainMenusUi.h
+  MainReply.cpp MainReply.h
   MainWindowTexts.h
   MainWindowUi.cpp MainWindowUi.h
   MessageBoxPrompter.cpp MessageBoxPrompter.h
   MessageRouter.cpp MessageRouter.h
+  NetworkModeController.cpp NetworkModeController.h
   NetworkModeMarks.cpp NetworkModeMarks.h
   PrintTaskListView.cpp PrintTaskListView.h
+  ReceiptMode.cpp ReceiptMode.h
   RegisterReminder.cpp RegisterReminder.h
   RightPanelUi.cpp RightPanelUi.h
   ShellHooks.h
   ShellKeys.cpp ShellKeys.h
   ShellMessages.cpp ShellMessages.h
   ShellSequence.cpp ShellSequence.h
+  ShellStartup.cpp ShellStartup.h
   ShellState.h
   StationIcon.cpp StationIcon.h
   StationSkin.cpp StationSkin.h

@@ -3,6 +3,7 @@
 #include "ScriptedPrompter.h"
 #include "ShellState.h"
 #include "TfrmExit.h"
+#include "StationTestSupport.h"
 #include "TfrmMain.h"
 #include "TrayController.h"
 
@@ -151,9 +152,11 @@ TEST(TrayController, WithNotificationAreaTheWindowHidesBehindTheIcon) {
   EXPECT_FALSE(tray.iconShown());
 }
 
+class LeaveFromMainWindow : public StationTest {};
+
 // Exit with uploads queued: Yes hides the window; "退出程序" from the icon menu then skips
 // the question and leaves after the password.
-TEST(TfrmMain, ForcedExitFromTrayMenuSkipsQueueQuestion) {
+TEST_F(LeaveFromMainWindow, ForcedExitFromTrayMenuSkipsQueueQuestion) {
   ScriptedPrompter prompter;
   prompter.answers = {true};
   MainWindowOptions options;

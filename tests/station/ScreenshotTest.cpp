@@ -1,4 +1,5 @@
 #include "StationSkin.h"
+#include "StationTestSupport.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -29,12 +30,14 @@ void grabMainWindow(const QSize& size, const QString& name) {
   window.hide();
 }
 
+class Screenshots : public StationTest {};
+
 } // namespace
 
-TEST(Screenshots, MainWindowAtDesignSize) {
+TEST_F(Screenshots, MainWindowAtDesignSize) {
   grabMainWindow(QSize(1362, 851), QStringLiteral("TfrmMain-1362x851.png"));
 }
 
-TEST(Screenshots, MainWindowFullHd) {
+TEST_F(Screenshots, MainWindowFullHd) {
   grabMainWindow(QSize(1920, 1080), QStringLiteral("TfrmMain-1920x1080.png"));
 }

@@ -1,6 +1,7 @@
 #include "KeyboardController.h"
 #include "ShellKeys.h"
 #include "StationStatusBar.h"
+#include "StationTestSupport.h"
 #include "TfrmMain.h"
 #include "ThumbArea.h"
 
@@ -68,9 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyRow{Qt::Key_Z, kCtrl, true, ShellKey::None},
                       KeyRow{Qt::Key_X, kNone, false, ShellKey::None}));
 
+class KeyboardControllerTest : public StationTest {};
+
 // The keys reach the window even while a text box of the window has the focus, and they
 // never reach a dialog's text box.
-TEST(KeyboardController, WindowSeesKeysFirstButLeavesDialogsAlone) {
+TEST_F(KeyboardControllerTest, WindowSeesKeysFirstButLeavesDialogsAlone) {
   TfrmMain window;
   window.show();
   auto* edit = new QLineEdit(&window);
@@ -101,7 +104,7 @@ TEST(KeyboardController, WindowSeesKeysFirstButLeavesDialogsAlone) {
   EXPECT_EQ(dialogEdit->text(), QStringLiteral("p"));
 }
 
-TEST(KeyboardController, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys) {
+TEST_F(KeyboardControllerTest, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys) {
   TfrmMain window;
   window.show();
   int dissolved = 0;
@@ -121,7 +124,7 @@ TEST(KeyboardController, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys) {
   EXPECT_EQ(dissolved, 1);
 }
 
-TEST(KeyboardController, CtrlF6TogglesTopAndStatusBars) {
+TEST_F(KeyboardControllerTest, CtrlF6TogglesTopAndStatusBars) {
   TfrmMain window;
   window.show();
   QTest::keyClick(&window, Qt::Key_F6, Qt::ControlModifier);
@@ -139,7 +142,7 @@ void turnWheel(QWidget* over, int delta) {
   QApplication::sendEvent(over, &wheel);
 }
 
-TEST(KeyboardController, WheelPagesAnywhereOnlyWhenThereIsAPage) {
+TEST_F(KeyboardControllerTest, WheelPagesAnywhereOnlyWhenThereIsAPage) {
   TfrmMain window;
   window.show();
   int pages = 0;

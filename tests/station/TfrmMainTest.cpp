@@ -5,6 +5,7 @@
 #include "StationStatusBar.h"
 #include "TfrmExit.h"
 #include "TfrmHelp.h"
+#include "StationTestSupport.h"
 #include "TfrmMain.h"
 #include "ThumbArea.h"
 #include "TrayController.h"
@@ -38,6 +39,8 @@ void acceptNextExitDialog() {
   });
 }
 
+class TfrmMainTest : public StationTest {};
+
 struct Caption {
   const char* name;
   const char* text;
@@ -45,7 +48,7 @@ struct Caption {
 
 } // namespace
 
-TEST(TfrmMain, EveryControlIsThereWithItsCaption) {
+TEST_F(TfrmMainTest, EveryControlIsThereWithItsCaption) {
   TfrmMain window;
   const Caption captions[] = {
       {"btnThridProgram", "三方程序"},  {"btnSet", "设置"},          {"btnNetState", "联网/脱机"},
@@ -91,7 +94,7 @@ TEST(TfrmMain, EveryControlIsThereWithItsCaption) {
   EXPECT_EQ(window.ui().right.lbl4x8->text(), QStringLiteral("0"));
 }
 
-TEST(TfrmMain, LaysOutTheSpecifiedSizes) {
+TEST_F(TfrmMainTest, LaysOutTheSpecifiedSizes) {
   TfrmMain window;
   window.resize(1362, 851);
   window.show();
@@ -113,16 +116,18 @@ TEST(TfrmMain, LaysOutTheSpecifiedSizes) {
   EXPECT_EQ(ui.stsbrInfo->geometry().bottom(), window.height() - 1);
 }
 
-TEST(TfrmMain, CommandsOfAbsentDialogsShowDisabledUntilBound) {
+TEST_F(TfrmMainTest, CommandsOfAbsentDialogsShowDisabledUntilBound) {
   TfrmMain window;
   window.FormCreate();
   const MainMenusUi& m = window.ui().menus;
-  for (QAction* later : {m.mniConnected, m.mnioffline, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport,
-                         m.mniLog, m.mniSendOffline, m.mniPrintSet, m.mniReStart, m.mniShuntDown, m.mniHelp}) {
+  for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport, m.mniLog,
+                         m.mniSendOffline, m.mniPrintSet}) {
     EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
   }
   EXPECT_FALSE(window.ui().top.btnThridProgram->isEnabled());
-  EXPECT_TRUE(m.mniClose->isEnabled());
+  for (QAction* own : {m.mnioffline, m.mniClose, m.mniReStart, m.mniShuntDown, m.mniHelp, m.mniMin, m.mniShow, m.mniExit}) {
+    EXPECT_TRUE(own->isEnabled()) << own->objectName().toStdString();
+  }
   EXPECT_FALSE(m.mniLocal->isVisible());
 
   int opened = 0;
@@ -135,7 +140,7 @@ TEST(TfrmMain, CommandsOfAbsentDialogsShowDisabledUntilBound) {
   EXPECT_EQ(opened, 1);
 }
 
-TEST(TfrmMain, SequencesRunInStepOrderAndFirstShowOnlyOnce) {
+TEST_F(TfrmMainTest, SequencesRunInStepOrderAndFirstShowOnlyOnce) {
   MainWindowOptions options;
   options.trayAvailable = [] { return true; };
   TfrmMain window(options);
@@ -159,7 +164,7 @@ TEST(TfrmMain, SequencesRunInStepOrderAndFirstShowOnlyOnce) {
   EXPECT_EQ(firstShows, 1) << "restoring from the notification area runs no start-up dialog again";
 }
 
-TEST(TfrmMain, WorkerMessagesReachTheShellOnTheUiThread) {
+TEST_F(TfrmMainTest, WorkerMessagesReachTheShellOnTheUiThread) {
   TfrmMain window;
   window.hooks().messages.photosToRestore = [] { return 40; };
   int batches = 0;
@@ -190,7 +195,7 @@ TEST(TfrmMain, WorkerMessagesReachTheShellOnTheUiThread) {
   EXPECT_EQ(status->panelText(StatusPanel::ServerVersion), QStringLiteral("服务器版本号： 131"));
 }
 
-TEST(TfrmMain, FinishedUpdateClosesTheWindowOnYes) {
+TEST_F(TfrmMainTest, FinishedUpdateClosesTheWindowOnYes) {
   ScriptedPrompter prompter;
   prompter.answers = {true};
   MainWindowOptions options;
@@ -210,12 +215,14 @@ TEST(TfrmMain, FinishedUpdateClosesTheWindowOnYes) {
   EXPECT_EQ(closed.count(), 1);
 }
 
-TEST(TfrmMain, RestartEndsTheProgramBeforeThePowerCommand) {
+TEST_F(TfrmMainTest, RestartEndsTheProgramBeforeThePowerCommand) {
   TfrmMain window;
   QStringList order;
   window.hooks().exitPasswordAccepted = [](const QString&) { return true; };
-  window.hooks().powerOff = [&](bool restart) { order.append(restart ? QStringLiteral("reboot") : QStringLiteral("off")); };
-  window.destroySteps().add(1, QStringLiteral("save"), [&] { order.append(QStringLiteral("save")); });
+  window.destroySteps().add(1, QStringLiteral("save"), [&] {
+    order.append(QStringLiteral("save"));
+    EXPECT_TRUE(m_power->modes.isEmpty());
+  });
   window.FormCreate();
   window.show();
   ASSERT_TRUE(window.ui().menus.mniReStart->isEnabled());
@@ -223,9 +230,10 @@ TEST(TfrmMain, RestartEndsTheProgramBeforeThePowerCommand) {
   acceptNextExitDialog();
   window.ui().menus.mniReStart->trigger();
   EXPECT_FALSE(window.isVisible());
-  EXPECT_TRUE(order.isEmpty()) << "nothing powers off while the program still runs";
+  EXPECT_TRUE(m_power->modes.isEmpty()) << "nothing powers off while the program still runs";
   window.FormDestroy();
-  EXPECT_EQ(order, (QStringList{QStringLiteral("save"), QStringLiteral("reboot")}));
+  EXPECT_EQ(order, QStringList{QStringLiteral("save")});
+  EXPECT_EQ(m_power->modes, QList<IPowerControl::Mode>{IPowerControl::Mode::Reboot});
 }
 
 TEST(TfrmHelp, AppendsOnlyConfiguredContacts) {
