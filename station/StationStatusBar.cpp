@@ -18,7 +18,7 @@ StationStatusBar::StationStatusBar(QWidget* parent) : QFrame(parent) {
     panel->setObjectName(QStringLiteral("stsbrPanel%1").arg(i));
     panel->setProperty("role", QStringLiteral("status-panel"));
     panel->setMinimumWidth(1);
-    panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(panel);
     m_panels[static_cast<size_t>(i)] = panel;
   }

@@ -2,6 +2,7 @@
 
 #include "MainWindowTexts.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -64,7 +65,7 @@ void ThumbArea::paintEvent(QPaintEvent* event) {
   painter.drawEllipse(QPointF(glyph.right() - 22, glyph.top() + 18), 6, 6);
 
   QFont title = font();
-  title.setPointSizeF(title.pointSizeF() * 1.6);
+  title.setPixelSize(qRound(QFontInfo(font()).pixelSize() * 1.6));
   painter.setFont(title);
   painter.setPen(ink);
   const QRectF titleRect(area.left(), centre.y() - 12, area.width(), 36);

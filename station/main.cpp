@@ -1,5 +1,4 @@
-#include "ProgramFolder.h"
-#include "ProgramFolderPath.h"
+#include "CoreRuntime.h"
 #include "SingleInstance.h"
 #include "StationSkin.h"
 #include "TfrmMain.h"
@@ -16,14 +15,18 @@ int main(int argc, char* argv[]) {
   // The window may hide in the notification area while a dialog closes; only the window's
   // own close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
-  SetProgramFolder(resolveProgramFolder(QCoreApplication::applicationDirPath()));
+  CoreStartup(QCoreApplication::applicationDirPath());
   StationSkin::apply(app);
 
-  TfrmMain window;
-  QObject::connect(&window, &TfrmMain::closed, &app, &QCoreApplication::quit);
-  window.FormCreate();
-  window.showOnPrimaryScreen();
-  const int result = QApplication::exec();
-  window.FormDestroy();
+  int result = 0;
+  {
+    TfrmMain window;
+    QObject::connect(&window, &TfrmMain::closed, &app, &QCoreApplication::quit);
+    window.FormCreate();
+    window.showOnPrimaryScreen();
+    result = QApplication::exec();
+    window.FormDestroy();
+  }
+  CoreShutdown();
   return result;
 }

@@ -114,6 +114,10 @@ TEST_F(TfrmMainTest, LaysOutTheSpecifiedSizes) {
   EXPECT_EQ(ui.pbOfflineData->maximumHeight(), 12);
   EXPECT_GT(ui.right.lvPrintTask->height(), 60) << "the task list keeps room at the design size";
   EXPECT_EQ(ui.stsbrInfo->geometry().bottom(), window.height() - 1);
+  for (int i = 0; i < kStatusPanelCount; ++i) {
+    const QLabel* panel = ui.stsbrInfo->panelLabel(static_cast<StatusPanel>(i));
+    EXPECT_EQ(panel->geometry(), QRect(i * (1362 / 8), 0, 1362 / 8, 24)) << "panel " << i;
+  }
 }
 
 TEST_F(TfrmMainTest, CommandsOfAbsentDialogsShowDisabledUntilBound) {
