@@ -8,7 +8,7 @@
 // upload row in the local record database. Prints one line per photo and a summary line
 // "import: N photos in T ms, P ms per photo" that bench/import-vs-peers.sh reads.
 
-#include "ImportBench.h"
+#include "BenchCommands.h"
 
 #include "ImportBatchRun.h"
 #include "MessageTarget.h"
@@ -65,7 +65,7 @@ int usage() {
 
 } // namespace
 
-int RunImportBench(const QStringList& arguments) {
+int runImportBench(const QStringList& arguments) {
   QString source;
   QString out;
   QSize cell(320, 240);
