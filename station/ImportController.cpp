@@ -10,6 +10,7 @@
 #include "ImportedPhotoActions.h"
 #include "MessagePort.h"
 #include "MountMonitor.h"
+#include "OperationLog.h"
 #include "PhotoStoreNames.h"
 #include "ProgramFolder.h"
 #include "StopWorker.h"
@@ -22,7 +23,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -31,7 +31,6 @@ namespace {
 constexpr int kFolderPanel = 2;
 constexpr int kPhotoCountPanel = 3;
 constexpr int kImportPanel = 4;
-constexpr int kMillisecondsPerMinute = 60'000;
 
 void enable(QPushButton* button, bool enabled) {
   if (button) {
@@ -41,10 +40,17 @@ void enable(QPushButton* button, bool enabled) {
 
 } // namespace
 
-ImportController::ImportController(ImportWindow window, IPageRefresh& pages, ImportHandOvers handOvers,
+ImportController::ImportController(ImportWindow window, IPageRefresh* pages, ImportHandOvers handOvers,
                                    ImportLogging log, Options options, QObject* parent)
     : QObject(parent), m_window(std::move(window)), m_pages(pages), m_handOvers(std::move(handOvers)),
       m_log(std::move(log)), m_options(std::move(options)), m_prompt(m_options.askPhotographer) {
+  if (!m_log.add) {
+    m_log.add = [](const QString& action, const QString& nodes, bool success) { AddLog(action, nodes, success ? 1 : 0); };
+  }
+  if (!m_log.save) {
+    m_log.save = [] { SaveLog(); };
+  }
+  m_session.namePrefix = m_window.namePrefix;
   if (!m_options.askPhotographer) {
     QWidget* dialogParent = m_window.dialogParent;
     m_prompt = PhotographerPrompt([dialogParent] { return PhotographerPrompt::askWithDialog(dialogParent); });
@@ -59,8 +65,6 @@ ImportController::ImportController(ImportWindow window, IPageRefresh& pages, Imp
       this);
   m_watched = new WatchedFolderImport([this](const QString& path) { return m_actions->importWatchedFile(path); },
                                       m_options.settleMs, this);
-  m_monitorTimer = m_options.monitorTimer ? m_options.monitorTimer : new QTimer(this);
-  connect(m_monitorTimer, &QTimer::timeout, this, &ImportController::onTimedImport);
   if (m_window.btnImport) {
     connect(m_window.btnImport, &QPushButton::clicked, this, &ImportController::onImportButton);
   }
@@ -72,8 +76,13 @@ MessageTarget& ImportController::port() { return *m_port; }
 
 TImportPhotoThread* ImportController::runningWorker() const { return m_worker.data(); }
 
+void ImportController::setPages(IPageRefresh* pages) {
+  m_pages = pages;
+  m_actions->setPages(pages);
+}
+
 void ImportController::shutdown() {
-  m_monitorTimer->stop();
+  m_watched->stop();
   if (TImportPhotoThread* worker = m_worker.data()) {
     StopWorker(*worker, m_port, [worker] { worker->requestEnd(); }, nullptr);
     delete m_worker.data();
@@ -109,7 +118,7 @@ void ImportController::startBatch(ImportBatchSettings::Mode mode, const QStringL
   const TClientConfig& config = ClientConfig();
   const TUserInfo account = UserInfoSnapshot();
   setImportBusy(true);
-  m_session.currentFolder = BatchFolderName(m_session.namePrefix, QDate::currentDate(), account.FolderId);
+  m_session.currentFolder = BatchFolderName(m_session.prefix(), QDate::currentDate(), account.FolderId);
   setStatus(kImportPanel, drive ? ImportText::kImportingDrive : ImportText::kImportingManually);
   ImportBatches().add(m_session.currentFolder, importPath);
 
@@ -118,8 +127,8 @@ void ImportController::startBatch(ImportBatchSettings::Mode mode, const QStringL
   settings.paths = paths;
   settings.batchFolder = m_session.currentFolder;
   settings.storeFolder = PhotoStoreFolder();
-  settings.namePrefix = m_session.namePrefix;
-  settings.cellSize = m_pages.cellSize();
+  settings.namePrefix = m_session.prefix();
+  settings.cellSize = m_pages ? m_pages->cellSize() : QSize();
   settings.paper = config.PrintPage;
   settings.lockedScan = config.LockedScan;
   settings.scanFolder = config.ScanFolder;
@@ -203,7 +212,9 @@ void ImportController::startManualBatch(const QStringList& files, const QString&
   enable(m_window.btnSelectAll, false);
   enable(m_window.btnImport, false);
   enable(m_window.btnSearch, false);
-  m_pages.showAllPhotos();
+  if (m_pages) {
+    m_pages->showAllPhotos();
+  }
   startBatch(ImportBatchSettings::Mode::Files, files, importPath, false);
   enable(m_window.btnPrintCurrentPage, true);
   enable(m_window.btnImport, true);
@@ -229,17 +240,7 @@ void ImportController::onTimedImport() {
   }
 }
 
-void ImportController::applyMonitorSettings() {
-  const TClientConfig& config = ClientConfig();
-  m_watched->apply();
-  if (config.MonitorMode == 1) {
-    const int interval =
-        m_options.timedIntervalMs > 0 ? m_options.timedIntervalMs : std::max(1, config.MonitorTime) * kMillisecondsPerMinute;
-    m_monitorTimer->start(interval);
-  } else {
-    m_monitorTimer->stop();
-  }
-}
+void ImportController::applyMonitorSettings() { m_watched->apply(); }
 
 void ImportController::handleMessage(WindowMessage message, qint64 /*wParam*/, const MessagePayload& payload) {
   switch (message) {

@@ -22,7 +22,6 @@ class ImportedPhotoActions;
 class MessagePort;
 class MessageTarget;
 class MountMonitor;
-class QTimer;
 class TImportPhotoThread;
 class WatchedFolderImport;
 
@@ -46,15 +45,15 @@ public:
   struct Options {
     int pacingMs = 50;         // pause after each photo of a batch
     int parallelism = 2;       // photos a batch prepares at once
-    int timedIntervalMs = 0;   // timed import; 0: MonitorTime minutes
     int settleMs = 2000;       // watched folder: a file left alone this long is complete
-    QTimer* monitorTimer = nullptr; // the window's tmrMonitor; one of its own when null
     MountPaths mountPaths;     // where volume labels are read
     std::function<QStringList(QWidget* parent)> chooseFiles; // default: the import file dialog
     PhotographerPrompt::Ask askPhotographer;                 // default: TfrmPhotographerName
   };
 
-  ImportController(ImportWindow window, IPageRefresh& pages, ImportHandOvers handOvers, ImportLogging log,
+  // pages may be null while the thumbnail pages are not part of the build; an empty log
+  // means the operation log (AddLog, SaveLog).
+  ImportController(ImportWindow window, IPageRefresh* pages, ImportHandOvers handOvers, ImportLogging log,
                    Options options, QObject* parent = nullptr);
   ~ImportController() override;
 
@@ -64,30 +63,32 @@ public:
   void onDriveRemoved(const QString& mountPoint);
   // btnImport and the key B.
   void onImportButton();
-  // tmrMonitor.
+  // tmrMonitor (MonitorMode 1; the window runs the timer).
   void onTimedImport();
-  // The watched folder and the timed import per the configuration; at start and after the
-  // settings dialog.
+  // The watched folder per the configuration; at start and after the settings dialog.
   void applyMonitorSettings();
 
   // WM_PHOTO_IMPORTED, WM_IMPORT_FINISHED and WM_RECOVER_ITEM; others are ignored.
   void handleMessage(WindowMessage message, qint64 wParam, const MessagePayload& payload);
   // The port the import worker reports through.
   [[nodiscard]] MessageTarget& port();
-  // Ends a running batch and waits for its worker; at window destruction.
+  // Ends a running batch and waits for its worker, and stops watching the folder; at window
+  // destruction, before the photo list goes.
   void shutdown();
 
   [[nodiscard]] bool importBusy() const { return m_importBusy; }
   [[nodiscard]] bool batchRunning() const { return m_batchRunning; }
   [[nodiscard]] QStringList pendingDrives() const { return m_pendingDrives; }
   [[nodiscard]] const QString& currentFolder() const { return m_session.currentFolder; }
-  [[nodiscard]] const QString& namePrefix() const { return m_session.namePrefix; }
-  void setNamePrefix(const QString& prefix) { m_session.namePrefix = prefix; }
+  [[nodiscard]] QString namePrefix() const { return m_session.prefix(); }
   // End of the latest batch, "yyyyMMddHHmmss".
   [[nodiscard]] const QString& lastBatchEnd() const { return m_lastBatchEnd; }
   [[nodiscard]] PhotoUploadRules& uploadRules() { return *m_uploads; }
+  // The subsystems that take imported photos over fill these when they are installed.
+  [[nodiscard]] ImportHandOvers& handOvers() { return m_handOvers; }
+  // The thumbnail pages, once installed; null leaves the page steps out.
+  void setPages(IPageRefresh* pages);
   [[nodiscard]] WatchedFolderImport& watchedFolder() { return *m_watched; }
-  [[nodiscard]] QTimer* monitorTimer() const { return m_monitorTimer; }
   [[nodiscard]] TImportPhotoThread* runningWorker() const;
 
   // Imports the files (the import button's second half): as a batch now, or after the
@@ -112,7 +113,7 @@ private:
   [[nodiscard]] QStringList chooseFiles() const;
 
   ImportWindow m_window;
-  IPageRefresh& m_pages;
+  IPageRefresh* m_pages;
   ImportHandOvers m_handOvers;
   ImportLogging m_log;
   Options m_options;
@@ -122,7 +123,6 @@ private:
   std::unique_ptr<ImportedPhotoActions> m_actions;
   MessagePort* m_port = nullptr;
   WatchedFolderImport* m_watched = nullptr;
-  QTimer* m_monitorTimer = nullptr;
   QPointer<TImportPhotoThread> m_worker;
 
   bool m_importBusy = false;

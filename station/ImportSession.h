@@ -4,9 +4,16 @@
 
 #include <QString>
 
-// The main window's import state: the prefix of new names and the latest batch folder.
-// UI thread; owned by the import controller.
+#include <functional>
+
+// The main window's import state: the latest batch folder, and where the prefix of new names
+// comes from (the window's NamePrefix). UI thread; owned by the import controller.
 struct ImportSession {
-  QString namePrefix = QString::fromUtf16(kDefaultNamePrefix); // the account's mid once known
-  QString currentFolder;                                       // CurrentFolder
+  std::function<QString()> namePrefix; // the account's mid once known; "ABCD" while empty
+  QString currentFolder;               // CurrentFolder
+
+  [[nodiscard]] QString prefix() const {
+    const QString prefix = namePrefix ? namePrefix() : QString();
+    return prefix.isEmpty() ? QString::fromUtf16(kDefaultNamePrefix) : prefix;
+  }
 };

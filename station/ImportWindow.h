@@ -23,6 +23,7 @@ struct ImportWindow {
   std::function<void()> startImportBlink;                         // "照片导入完成,请移除设备!"
   std::function<void(bool busy)> importBusyChanged;               // ImportBusy, for the window's keys
   std::function<void()> repaint;
+  std::function<QString()> namePrefix; // NamePrefix; "ABCD" when empty
 };
 
 // The operation log as import uses it: AddLog and SaveLog.

@@ -43,7 +43,7 @@ void removeFromList(const PhotoRecord* record) {
 
 } // namespace
 
-ImportedPhotoActions::ImportedPhotoActions(ImportSession& session, ImportWindow& window, IPageRefresh& pages,
+ImportedPhotoActions::ImportedPhotoActions(ImportSession& session, ImportWindow& window, IPageRefresh* pages,
                                            const ImportHandOvers& handOvers, const ImportLogging& log,
                                            PhotographerPrompt& prompt, PhotoUploadRules& uploads)
     : m_session(session), m_window(window), m_pages(pages), m_handOvers(handOvers), m_log(log), m_prompt(prompt),
@@ -123,7 +123,9 @@ void ImportedPhotoActions::onPhotoImported(const MessagePayload& payload) {
     return;
   }
   PhotoRecord* photo = appendToList(std::move(*sent));
-  m_pages.photoAppended(*photo);
+  if (m_pages) {
+    m_pages->photoAppended(*photo);
+  }
   const TClientConfig& config = ClientConfig();
   const QString fileName = fileNameOf(photo->FileName);
 
@@ -138,7 +140,9 @@ void ImportedPhotoActions::onPhotoImported(const MessagePayload& payload) {
   if (m_window.btnPrintCurrentPage) {
     m_window.btnPrintCurrentPage->setEnabled(true);
   }
-  m_pages.updatePageCommands();
+  if (m_pages) {
+    m_pages->updatePageCommands();
+  }
 
   setStatus(kFolderPanel, ImportText::kFolderPanel.arg(m_session.currentFolder));
   setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(PhotoList().size()));
@@ -163,18 +167,20 @@ void ImportedPhotoActions::onPhotoImported(const MessagePayload& payload) {
   }
 
   updateTransferMaximum();
-  m_pages.refreshAfterImport(photo);
+  if (m_pages) {
+    m_pages->refreshAfterImport(photo);
+  }
 }
 
 bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   const TClientConfig& config = ClientConfig();
   const int folderId = UserInfoSnapshot().FolderId;
-  m_session.currentFolder = BatchFolderName(m_session.namePrefix, QDate::currentDate(), folderId);
+  m_session.currentFolder = BatchFolderName(m_session.prefix(), QDate::currentDate(), folderId);
   const QString folderPath = PhotoStoreFolder() + m_session.currentFolder;
 
   PhotoImportStep::Options options;
   options.folderPath = folderPath;
-  options.cellSize = m_pages.cellSize();
+  options.cellSize = m_pages ? m_pages->cellSize() : QSize();
   options.mode = PhotoImportStep::StoreMode::CopyUnchanged;
   const auto prepared = PhotoImportStep::prepare(path, options);
   if (!prepared) {
@@ -183,7 +189,7 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   }
   const QString extension = prepared->sourceExtension;
   const PhotoImportStep::Numbered numbered =
-      PhotoImportStep::takeNumber(folderPath, m_session.namePrefix, extension, extension);
+      PhotoImportStep::takeNumber(folderPath, m_session.prefix(), extension, extension);
   if (auto committed = PhotoImportStep::commit(*prepared, numbered.photoPath, numbered.thumbPath); !committed) {
     log(ImportText::kImportFailed + path, false, committed.error());
     return false;
@@ -197,7 +203,7 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   record->SourceName = path;
   record->FileCreateTime = prepared->createTime;
   record->ID = static_cast<qint32>(numbered.fileId);
-  record->Tag = m_pages.currentGroup();
+  record->Tag = m_pages ? m_pages->currentGroup() : 0;
   record->Copies = 1;
   record->ColorIndex = -1;
   record->Paper = config.PrintPage;
@@ -214,7 +220,9 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
     m_handOvers.journalRecordPhoto(*photo);
   }
   updateTransferMaximum();
-  m_pages.refreshAfterWatchedImport(*photo);
+  if (m_pages) {
+    m_pages->refreshAfterWatchedImport(*photo);
+  }
 
   setStatus(kFolderPanel, ImportText::kFolderPanel.arg(m_session.currentFolder));
   setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(PhotoList().size()));
@@ -246,5 +254,7 @@ void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
   }
   setStatus(kFolderPanel, ImportText::kFolderPanel.arg(photo->Folder));
   setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(count));
-  m_pages.refreshAfterRestore(*photo);
+  if (m_pages) {
+    m_pages->refreshAfterRestore(*photo);
+  }
 }

@@ -20,7 +20,7 @@ struct PhotoRecord;
 // Owned by the import controller.
 class ImportedPhotoActions final {
 public:
-  ImportedPhotoActions(ImportSession& session, ImportWindow& window, IPageRefresh& pages,
+  ImportedPhotoActions(ImportSession& session, ImportWindow& window, IPageRefresh* pages,
                        const ImportHandOvers& handOvers, const ImportLogging& log, PhotographerPrompt& prompt,
                        PhotoUploadRules& uploads);
 
@@ -31,6 +31,7 @@ public:
   bool importWatchedFile(const QString& path);
   // WM_RECOVER_ITEM: takes the restored record's contents into the list.
   void onRecoverItem(const MessagePayload& payload);
+  void setPages(IPageRefresh* pages) { m_pages = pages; }
 
 private:
   // Automatic printing; true when the photo went to the print queue.
@@ -42,7 +43,7 @@ private:
 
   ImportSession& m_session;
   ImportWindow& m_window;
-  IPageRefresh& m_pages;
+  IPageRefresh* m_pages; // null without thumbnail pages
   const ImportHandOvers& m_handOvers;
   const ImportLogging& m_log;
   PhotographerPrompt& m_prompt;

@@ -15,6 +15,7 @@
 
 class CommandSlots;
 class ImportBlink;
+class ImportController;
 class IPrompter;
 class KeyboardController;
 class LeaveController;
@@ -64,6 +65,7 @@ public:
   [[nodiscard]] LeaveController& leave() { return *m_leave; }
   [[nodiscard]] TrayController& tray() { return *m_tray; }
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
+  [[nodiscard]] ImportController& import() { return *m_import; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -136,6 +138,7 @@ private:
   TrayController* m_tray = nullptr;
   KeyboardController* m_keyboard = nullptr;
   ImportBlink* m_importBlink = nullptr;
+  ImportController* m_import = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

@@ -28,9 +28,13 @@ bool WatchedFolderImport::active() {
 
 bool WatchedFolderImport::isWatching() const { return !m_watch->root().isEmpty(); }
 
-void WatchedFolderImport::apply() {
+void WatchedFolderImport::stop() {
   m_watch->stop();
   m_settleTimer->stop();
+}
+
+void WatchedFolderImport::apply() {
+  stop();
   const TClientConfig& config = ClientConfig();
   if (!config.MonitorFolder || config.MonitorPath.isEmpty()) {
     return;

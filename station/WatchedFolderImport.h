@@ -31,6 +31,7 @@ public:
   // Registers the watch per the configuration (at start and after the settings change),
   // creating the folder when missing; an earlier watch is removed first.
   void apply();
+  void stop();
   [[nodiscard]] bool isWatching() const;
   [[nodiscard]] FolderWatch& folderWatch() { return *m_watch; }
 

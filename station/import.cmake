@@ -7,6 +7,7 @@ target_sources(ortivo_station PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImportController.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportController.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportedPhotoActions.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportedPhotoActions.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportHandOvers.h
+  ${CMAKE_CURRENT_LIST_DIR}/ImportInstaller.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportInstaller.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportPictures.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportPictures.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportSession.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportSourceWalker.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportSourceWalker.h

@@ -44,7 +44,7 @@ protected:
   }
 
   ImportController& make() {
-    controller = std::make_unique<ImportController>(window, pages, handOvers, logging, options);
+    controller = std::make_unique<ImportController>(window, &pages, handOvers, logging, options);
     return *controller;
   }
 

@@ -6,7 +6,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace TestPictures;
 
@@ -104,7 +103,7 @@ protected:
   }
 
   ImportController& make() {
-    controller = std::make_unique<ImportController>(ImportWindow{}, pages, ImportHandOvers{}, logging, options);
+    controller = std::make_unique<ImportController>(ImportWindow{}, &pages, ImportHandOvers{}, logging, options);
     controller->applyMonitorSettings();
     return *controller;
   }
@@ -192,8 +191,6 @@ TEST_F(WatchedFolderTest, OtherModesDoNotWatchAndTheFolderIsCreated) {
   make();
   EXPECT_TRUE(QFileInfo(home(QStringLiteral("made/here"))).isDir());
   EXPECT_FALSE(controller->watchedFolder().isWatching());
-  EXPECT_TRUE(controller->monitorTimer()->isActive());
-  EXPECT_EQ(controller->monitorTimer()->interval(), 10 * 60'000) << "MonitorTime minutes";
 }
 
 } // namespace
