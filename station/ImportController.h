@@ -86,6 +86,10 @@ public:
   [[nodiscard]] PhotoUploadRules& uploadRules() { return *m_uploads; }
   // The subsystems that take imported photos over fill these when they are installed.
   [[nodiscard]] ImportHandOvers& handOvers() { return m_handOvers; }
+  // Replaces the import file dialog (tests, and windows that bring their own).
+  void setFileChooser(std::function<QStringList(QWidget* parent)> chooseFiles) {
+    m_options.chooseFiles = std::move(chooseFiles);
+  }
   // The thumbnail pages, once installed; null leaves the page steps out.
   void setPages(IPageRefresh* pages);
   [[nodiscard]] WatchedFolderImport& watchedFolder() { return *m_watched; }

@@ -1,3 +1,4 @@
+#include "ImportController.h"
 #include "KeyboardController.h"
 #include "ShellKeys.h"
 #include "StationStatusBar.h"
@@ -110,6 +111,7 @@ TEST_F(KeyboardControllerTest, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys
   int dissolved = 0;
   window.hooks().dissolveGroups = [&] { ++dissolved; };
   QSignalSpy imports(window.ui().thumbs.btnImport, &QPushButton::clicked);
+  window.import().setFileChooser([](QWidget*) { return QStringList(); }); // no dialog: cancelled
 
   window.state().importBusy = true;
   QTest::keyClick(&window, Qt::Key_B);
