@@ -26,7 +26,9 @@ struct ShellHooks {
   std::function<void()> dissolveGroups;     // Ctrl+D
   std::function<int()> colorTemplateCount;
 
-  // External programs
+  std::function<int()> currentGroup;        // the group shown; 0 = photos without a group
+
+  // External programs: the catalogue and the selected photos unless replaced
   ExternalProgramsController::Hooks externalPrograms;
 
   // Leaving the program
@@ -48,9 +50,6 @@ struct ShellHooks {
 
   // Messages the shell handles itself
   ShellMessages::Hooks messages;
-
-  // Operation log
-  NetworkModeController::LogHook addLog;
 
   // Dialogs
   std::function<HelpContacts()> helpContacts; // the configured support contacts unless replaced

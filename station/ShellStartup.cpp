@@ -6,12 +6,15 @@
 #include "DatedFolders.h"
 #include "MainWindowTexts.h"
 #include "NetworkModeController.h"
+#include "OperationLog.h"
+#include "PrintPackageCatalogue.h"
 #include "ProgramFolder.h"
 #include "ReceiptDay.h"
 #include "ReceiptMode.h"
 #include "RegisterReminder.h"
 #include "StationStatusBar.h"
 #include "TfrmMain.h"
+#include "ThridProgramCatalogue.h"
 #include "UserInfo.h"
 
 #include <QAction>
@@ -49,6 +52,10 @@ void ShellStartup::addSteps() {
   create.add(20, QStringLiteral("receipt mode"),
              [this] { m_window.state().receiptMode = ComputeReceiptMode(ClientConfig()); });
   create.add(22, QStringLiteral("receipt day"), [this] { resetReceiptDay(); });
+  create.add(24, QStringLiteral("external programs and print packages"), [] {
+    LoadThridPrograms();
+    LoadPrintPackages();
+  });
   create.add(25, QStringLiteral("monitor timer"), [this] { applyMonitorTimer(); });
 
   m_window.showSteps().add(1, QStringLiteral("registration, login"), [this] { firstShowDialogs(); });
@@ -56,6 +63,10 @@ void ShellStartup::addSteps() {
   ShellSequence& destroy = m_window.destroySteps();
   destroy.add(1, QStringLiteral("save configuration and account"), [this] { saveEverything(); });
   destroy.add(6, QStringLiteral("start the updater"), [this] { startUpdaterWhenReady(); });
+  destroy.add(7, QStringLiteral("free the catalogues"), [] {
+    FreeThridPrograms();
+    FreePrintPackages();
+  });
 }
 
 void ShellStartup::applyCaption() {
@@ -133,6 +144,9 @@ void ShellStartup::firstShowDialogs() {
 }
 
 void ShellStartup::saveEverything() {
+  SaveLog();
+  // Whatever the answer, the day's file is saved and goes again with the next upload.
+  (void)UploadLog();
   (void)SaveConfig();
   (void)SaveAccount();
   (void)SaveFtpConfig();

@@ -13,7 +13,9 @@
 #include "MessagePort.h"
 #include "NetworkModeController.h"
 #include "NetworkModeMarks.h"
+#include "OperationLog.h"
 #include "PasswordDigest.h"
+#include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "RegisterReminder.h"
 #include "ShellMessages.h"
@@ -24,6 +26,8 @@
 #include "TfrmExit.h"
 #include "TfrmHelp.h"
 #include "TfrmHint.h"
+#include "TfrmLog.h"
+#include "ThridProgramCatalogue.h"
 #include "ThumbArea.h"
 #include "TrayController.h"
 #include "UserInfo.h"
@@ -70,7 +74,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_shellMessages = std::make_unique<ShellMessages>(this, m_ui, m_state, *m_prompter, m_hooks.messages);
   m_shellMessages->install(m_router);
   m_network = std::make_unique<NetworkModeController>(*m_netMarks, *m_commands, m_ui.menus, m_state, *m_prompter,
-                                                      m_hooks.network, m_hooks.addLog);
+                                                      m_hooks.network);
   m_replies = std::make_unique<MainHttpReplies>(m_ui, m_state, *m_prompter, *m_network, m_hooks.replies);
   m_importBlink = new ImportBlink(m_ui.stsbrInfo, options.importBlinkIntervalMs, this);
   m_registerReminder = new RegisterReminder({[] { return ClientConfig().Registered; },
@@ -122,6 +126,10 @@ void TfrmMain::installDefaultHooks() {
     return hint.exec() == QDialog::Accepted;
   };
   m_hooks.replies.delay = [](int milliseconds) { Delay(milliseconds); };
+  m_hooks.externalPrograms.programs = [] { return ThridPrograms(); };
+  m_hooks.externalPrograms.selectedPhotoPaths = [this] {
+    return ExternalProgramsController::selectedPaths(PhotoList(), m_hooks.currentGroup ? m_hooks.currentGroup() : 0);
+  };
 }
 
 void TfrmMain::routeShellMessages() {
@@ -129,12 +137,8 @@ void TfrmMain::routeShellMessages() {
                  [this](qint64 wParam, const MessagePayload& payload) { m_replies->onReply(wParam, payload); });
   m_router.route(WindowMessage::WM_NET_ERROR, [this](qint64, const MessagePayload&) { m_network->onNetError(); });
   m_router.route(WindowMessage::WM_PRINT_IDLE, [this](qint64, const MessagePayload&) {
-    if (m_hooks.addLog) {
-      m_hooks.addLog(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), true);
-    }
-    if (m_hooks.messages.saveOperationLog) {
-      m_hooks.messages.saveOperationLog();
-    }
+    AddLog(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), 1);
+    SaveLog();
     m_replies->onPrintQueueIdle();
   });
 }
@@ -170,11 +174,15 @@ void TfrmMain::wireMenus() {
   // Their dialogs come with the account, settings, Wi-Fi, statistics, offline store, log and
   // printer subsystems, which bind them when they are installed.
   for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport,
-                         m.mniLog, m.mniSendOffline, m.mniPrintSet}) {
+                         m.mniSendOffline, m.mniPrintSet}) {
     m_commands->declare(later);
   }
   m_commands->bind(m.mnioffline, [this] { m_network->offlineCommand(); });
   connect(m.pmLogin, &QMenu::aboutToShow, this, [this] { m_network->refreshLoginItem(); });
+  m_commands->bind(m.mniLog, [this] {
+    TfrmLog log(*m_prompter, this);
+    log.exec();
+  });
   m_commands->bind(m.mniClose, [this] { close(); });
   m_commands->bind(m.mniReStart, [this] { leaveAndPowerOff(true); });
   m_commands->bind(m.mniShuntDown, [this] { leaveAndPowerOff(false); });

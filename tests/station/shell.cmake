@@ -9,6 +9,7 @@ ortivo_add_test(station_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/ShellStartupTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StationTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/StatusAndTimersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TfrmLogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TfrmMainTest.cpp
   LIBS ortivo_station ortivo_test_messages)
 # The configuration sandbox of the core tests keeps every test away from the real stores.
