@@ -4,6 +4,7 @@
 #include "LeaveController.h"
 #include "MainHttpReplies.h"
 #include "NetworkModeController.h"
+#include "SettingsAccess.h"
 #include "ShellMessages.h"
 #include "TfrmHelp.h"
 
@@ -50,6 +51,9 @@ struct ShellHooks {
 
   // Messages the shell handles itself
   ShellMessages::Hooks messages;
+
+  // Settings dialog
+  SettingsAccess::Hooks settings;
 
   // Dialogs
   std::function<HelpContacts()> helpContacts; // the configured support contacts unless replaced

@@ -7,6 +7,7 @@
 #include "MainWindowTexts.h"
 #include "NetworkModeController.h"
 #include "OperationLog.h"
+#include "PhotoList.h"
 #include "PrintPackageCatalogue.h"
 #include "ProgramFolder.h"
 #include "ReceiptDay.h"
@@ -33,6 +34,7 @@ QDate ShellStartup::today() const {
 
 void ShellStartup::addSteps() {
   ShellSequence& create = m_window.createSteps();
+  create.add(1, QStringLiteral("open the local record database"), [this] { m_window.openDatabase(); });
   create.add(3, QStringLiteral("caption"), [this] { applyCaption(); });
   create.add(4, QStringLiteral("layout button"), [this] { checkLayoutButton(); });
   create.add(9, QStringLiteral("registration command"), [this] {
@@ -62,11 +64,13 @@ void ShellStartup::addSteps() {
 
   ShellSequence& destroy = m_window.destroySteps();
   destroy.add(1, QStringLiteral("save configuration and account"), [this] { saveEverything(); });
+  destroy.add(2, QStringLiteral("free the photo records"), [] { PhotoList().clear(); });
   destroy.add(6, QStringLiteral("start the updater"), [this] { startUpdaterWhenReady(); });
   destroy.add(7, QStringLiteral("free the catalogues"), [] {
     FreeThridPrograms();
     FreePrintPackages();
   });
+  destroy.add(7, QStringLiteral("close the local record database"), [this] { m_window.closeDatabase(); });
 }
 
 void ShellStartup::applyCaption() {

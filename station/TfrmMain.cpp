@@ -7,6 +7,7 @@
 #include "ImportBlink.h"
 #include "KeyboardController.h"
 #include "LeaveController.h"
+#include "LocalRecordDatabase.h"
 #include "MainHttpReplies.h"
 #include "MainWindowTexts.h"
 #include "MessageBoxPrompter.h"
@@ -19,6 +20,7 @@
 #include "ProgramFolder.h"
 #include "RegisterReminder.h"
 #include "ShellMessages.h"
+#include "SettingsAccess.h"
 #include "ShellStartup.h"
 #include "StationIcon.h"
 #include "StationStatusBar.h"
@@ -62,14 +64,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_tray = new TrayController(
       this, m_ui.menus.pmIcon, [this] { showFromTray(); }, options.trayAvailable, this);
   m_leave = std::make_unique<LeaveController>(
-      m_state, *m_prompter, m_hooks.pendingWork,
-      [this](const QString& caption) {
-        TfrmExit dialog(
-            caption,
-            [this](const QString& typed) { return m_hooks.exitPasswordAccepted && m_hooks.exitPasswordAccepted(typed); },
-            *m_prompter, this);
-        return dialog.exec() == QDialog::Accepted;
-      },
+      m_state, *m_prompter, m_hooks.pendingWork, [this](const QString& caption) { return showExitDialog(caption); },
       [this] { m_tray->hideToBackground(); });
   m_shellMessages = std::make_unique<ShellMessages>(this, m_ui, m_state, *m_prompter, m_hooks.messages);
   m_shellMessages->install(m_router);
@@ -104,6 +99,15 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   addShellSteps();
   m_startup = std::make_unique<ShellStartup>(*this, *m_network);
   m_startup->addSteps();
+  m_settings = std::make_unique<SettingsAccess>(*this, m_hooks.settings);
+}
+
+bool TfrmMain::showExitDialog(const QString& caption) {
+  TfrmExit dialog(
+      caption,
+      [this](const QString& typed) { return m_hooks.exitPasswordAccepted && m_hooks.exitPasswordAccepted(typed); },
+      *m_prompter, this);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void TfrmMain::installDefaultHooks() {
@@ -173,12 +177,13 @@ void TfrmMain::wireMenus() {
   const MainMenusUi& m = m_ui.menus;
   // Their dialogs come with the account, settings, Wi-Fi, statistics, offline store, log and
   // printer subsystems, which bind them when they are installed.
-  for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport,
-                         m.mniSendOffline, m.mniPrintSet}) {
+  for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniWifi, m.mniReport, m.mniSendOffline,
+                         m.mniPrintSet}) {
     m_commands->declare(later);
   }
   m_commands->bind(m.mnioffline, [this] { m_network->offlineCommand(); });
   connect(m.pmLogin, &QMenu::aboutToShow, this, [this] { m_network->refreshLoginItem(); });
+  m_commands->bind(m.mniConfig, [this] { m_settings->openSettings(); });
   m_commands->bind(m.mniLog, [this] {
     TfrmLog log(*m_prompter, this);
     log.exec();
@@ -250,6 +255,14 @@ void TfrmMain::addShellSteps() {
   });
 }
 
+void TfrmMain::openDatabase() {
+  m_database = std::make_unique<LocalRecordDatabase>(ProgramFolder() + QStringLiteral("data"));
+}
+
+void TfrmMain::closeDatabase() {
+  m_database.reset();
+}
+
 void TfrmMain::applyProgramIcon() {
   const QString logo = ProgramFolder() + QStringLiteral("logo.ico");
   QIcon icon;
@@ -268,6 +281,7 @@ void TfrmMain::refreshShellCommands() {
   m_commands->setAllowed(m_ui.menus.mniReStart, static_cast<bool>(m_hooks.powerOff));
   m_commands->setAllowed(m_ui.menus.mniShuntDown, static_cast<bool>(m_hooks.powerOff));
   m_commands->setAllowed(m_ui.menus.mniHelp, static_cast<bool>(m_hooks.helpContacts));
+  m_commands->setAllowed(m_ui.menus.mniConfig, m_settings->available());
   m_ui.top.btnThridProgram->setEnabled(static_cast<bool>(m_hooks.externalPrograms.programs));
 }
 

@@ -23,6 +23,7 @@ target_sources(ortivo_station PRIVATE
   ReceiptMode.cpp ReceiptMode.h
   RegisterReminder.cpp RegisterReminder.h
   RightPanelUi.cpp RightPanelUi.h
+  SettingsAccess.cpp SettingsAccess.h
   ShellHooks.h
   ShellKeys.cpp ShellKeys.h
   ShellMessages.cpp ShellMessages.h
