@@ -5,6 +5,7 @@
 #include "Delay.h"
 #include "ExternalProgramsController.h"
 #include "ImportBlink.h"
+#include "ImportInstaller.h"
 #include "KeyboardController.h"
 #include "LeaveController.h"
 #include "LocalRecordDatabase.h"
@@ -100,6 +101,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_startup = std::make_unique<ShellStartup>(*this, *m_network);
   m_startup->addSteps();
   m_settings = std::make_unique<SettingsAccess>(*this, m_hooks.settings);
+  m_import = InstallImport(*this);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {

@@ -15,6 +15,7 @@
 
 class CommandSlots;
 class ImportBlink;
+class ImportController;
 class IPrompter;
 class KeyboardController;
 class LocalRecordDatabase;
@@ -68,6 +69,7 @@ public:
   [[nodiscard]] LeaveController& leave() { return *m_leave; }
   [[nodiscard]] TrayController& tray() { return *m_tray; }
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
+  [[nodiscard]] ImportController& import() { return *m_import; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -149,6 +151,7 @@ private:
   TrayController* m_tray = nullptr;
   KeyboardController* m_keyboard = nullptr;
   ImportBlink* m_importBlink = nullptr;
+  ImportController* m_import = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;
