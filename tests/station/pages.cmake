@@ -1,0 +1,6 @@
+ortivo_add_test(station_pages_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ExtraCostPickerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PageModelTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThumbGeometryTest.cpp
+  LIBS ortivo_station)
