@@ -30,6 +30,8 @@ PhotoSearch::~PhotoSearch() {
   delete m_dialog.data();
 }
 
+TfrmIdSearch* PhotoSearch::dialog() const { return m_dialog.data(); }
+
 void PhotoSearch::openDialog() {
   if (m_dialog == nullptr) {
     m_dialog = new TfrmIdSearch(m_ui.window);
@@ -49,7 +51,7 @@ bool PhotoSearch::search(const QString& text, int mode) {
   options.cellSize = CurrentCellSize();
   options.paper = ClientConfig().PrintPage;
   m_closed.store(false);
-  m_worker = std::make_unique<TLocateImage>(text, mode, options, *this);
+  m_worker = std::make_unique<TLocateImage>(text, mode, options, static_cast<LocateSink&>(*this));
   TLocateImage* worker = m_worker.get();
   auto found = std::make_shared<std::atomic<bool>>(false);
   m_thread = QThread::create([worker, found] { found->store(worker->run()); });

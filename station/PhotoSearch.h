@@ -33,7 +33,7 @@ public:
   std::function<QString()> photoFolder;
 
   void openDialog();
-  [[nodiscard]] TfrmIdSearch* dialog() const { return m_dialog; }
+  [[nodiscard]] TfrmIdSearch* dialog() const;
   // Starts a search on a worker thread; false while one runs.
   bool search(const QString& text, int mode);
   [[nodiscard]] bool running() const { return m_thread != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "ThumbCellPainter.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>

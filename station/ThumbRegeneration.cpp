@@ -36,7 +36,7 @@ void ThumbRegeneration::start(bool selectedOnly) {
   options.cellSize = CurrentCellSize();
   options.pauseMs = pauseMs;
   options.poolThreads = poolThreads;
-  m_worker = std::make_unique<TUpdateThumb>(std::move(jobs), options, *this);
+  m_worker = std::make_unique<TUpdateThumb>(std::move(jobs), options, static_cast<ThumbRegenSink&>(*this));
   TUpdateThumb* worker = m_worker.get();
   m_thread = QThread::create([worker] { worker->run(); });
   m_thread->setObjectName(QStringLiteral("TUpdateThumb"));

@@ -19,12 +19,13 @@ TPhotoList photosWithTags(const QList<int>& tags) {
   return list;
 }
 
-QList<QString> namesOf(const TPhotoList& list, const QList<int>& indices) {
-  QList<QString> names;
+// "p0,p2" for the photos at the indices.
+QString namesOf(const TPhotoList& list, const QList<int>& indices) {
+  QStringList names;
   for (int i : indices) {
     names.append(list.at(i)->FileName);
   }
-  return names;
+  return names.join(u',');
 }
 
 TEST(ThumbPageModel, PagesHoldTheGroupsPhotosInListOrder) {
@@ -36,15 +37,15 @@ TEST(ThumbPageModel, PagesHoldTheGroupsPhotosInListOrder) {
   model.repage();
   EXPECT_EQ(state.GroupCount, 5);
   EXPECT_EQ(state.PageCount(), 3);
-  EXPECT_EQ(namesOf(list, model.pageIndices(0)), (QList<QString>{"p0", "p2"}));
-  EXPECT_EQ(namesOf(list, model.pageIndices(1)), (QList<QString>{"p3", "p5"}));
-  EXPECT_EQ(namesOf(list, model.pageIndices(2)), (QList<QString>{"p6"}));
+  EXPECT_EQ(namesOf(list, model.pageIndices(0)), QStringLiteral("p0,p2"));
+  EXPECT_EQ(namesOf(list, model.pageIndices(1)), QStringLiteral("p3,p5"));
+  EXPECT_EQ(namesOf(list, model.pageIndices(2)), QStringLiteral("p6"));
   EXPECT_TRUE(model.pageIndices(3).isEmpty());
 
   state.CurrentGroup = 2;
   model.recount(false);
   model.repage();
-  EXPECT_EQ(namesOf(list, model.pageIndices(0)), (QList<QString>{"p1", "p4"}));
+  EXPECT_EQ(namesOf(list, model.pageIndices(0)), QStringLiteral("p1,p4"));
   EXPECT_EQ(model.nextGroupPhoto(2), 4);
   EXPECT_EQ(model.nextGroupPhoto(5), -1);
 }
@@ -106,10 +107,10 @@ TEST(ThumbPageModel, RemovingPhotosWalksFromTheEndAndSparesOtherGroups) {
   list.at(3)->Selected = true;
   PageState state;
   ThumbPageModel model(list, state);
-  QList<QString> seen;
+  QStringList seen;
   EXPECT_EQ(model.removeGroupPhotos(true, [&](PhotoRecord& p) { seen.append(p.FileName); }), 2);
-  EXPECT_EQ(seen, (QList<QString>{"p3", "p1"}));
-  EXPECT_EQ(namesOf(list, {0, 1}), (QList<QString>{"p0", "p2"}));
+  EXPECT_EQ(seen.join(u','), QStringLiteral("p3,p1"));
+  EXPECT_EQ(namesOf(list, {0, 1}), QStringLiteral("p0,p2"));
 
   EXPECT_EQ(model.removeGroupPhotos(false, {}), 1) << "the whole group, selected or not";
   EXPECT_EQ(list.size(), 1);
@@ -119,9 +120,9 @@ TEST(GroupModel, DissolvingAndUndoingBringsThePhotosBack) {
   TPhotoList list = photosWithTags({0, 3, 3, 0});
   list.at(1)->Selected = true;
   GroupModel groups(list);
-  QList<QString> journalled;
+  QStringList journalled;
   groups.dissolve(3, [&](PhotoRecord& p) { journalled.append(p.FileName); });
-  EXPECT_EQ(journalled, (QList<QString>{"p1", "p2"}));
+  EXPECT_EQ(journalled.join(u','), QStringLiteral("p1,p2"));
   EXPECT_EQ(list.at(1)->Tag, 0);
   EXPECT_FALSE(list.at(1)->Selected);
   ASSERT_EQ(groups.GroupUndoList().size(), 2);
