@@ -1,6 +1,7 @@
 ortivo_add_test(station_pages_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ExtraCostPickerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GroupsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageCommandsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageModelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagesFixture.h
