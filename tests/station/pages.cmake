@@ -5,5 +5,7 @@ ortivo_add_test(station_pages_tests
     ${CMAKE_CURRENT_LIST_DIR}/PageCommandsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageModelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagesFixture.h
+    ${CMAKE_CURRENT_LIST_DIR}/PhotoSearchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StripsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThumbGeometryTest.cpp
   LIBS ortivo_station)
