@@ -8,4 +8,5 @@ ortivo_add_test(station_pages_tests
     ${CMAKE_CURRENT_LIST_DIR}/PhotoSearchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StripsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThumbGeometryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThumbRegenerationTest.cpp
   LIBS ortivo_station)
