@@ -1,5 +1,6 @@
 ortivo_add_test(station_pages_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/CellPaintingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtraCostPickerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GroupsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageCommandsTest.cpp
