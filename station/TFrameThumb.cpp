@@ -154,39 +154,57 @@ void TFrameThumb::resizeEvent(QResizeEvent* event) {
   layoutBar();
 }
 
+int TFrameThumb::barHeight() const {
+  // The design bar is 35 high; the small cells of the dense layouts give it less so that
+  // their pictures keep most of the cell.
+  return qMin(height(), qBound(kCellMinBarHeight, height() / 5, kCellBarHeight));
+}
+
+int TFrameThumb::labelHeight() const { return m_lblFileName->fontMetrics().height() + 2; }
+
 void TFrameThumb::layoutBar() {
-  const int barHeight = qMin(kCellBarHeight, height());
-  m_pnlTootle->setGeometry(0, height() - barHeight, width(), barHeight);
-  m_pnlImage->setGeometry(0, 0, width(), height() - barHeight);
+  const bool compact = width() < kCompactWidth || height() < kCompactHeight;
+  if (compact != m_compact || m_lblFileName->font().pixelSize() <= 0) {
+    m_compact = compact;
+    QFont small = font();
+    small.setPixelSize(compact ? 11 : 13);
+    m_pnlTootle->setFont(small);
+    m_lblFileName->setFont(small);
+  }
+  const int bar = barHeight();
+  m_pnlTootle->setGeometry(0, height() - bar, width(), bar);
+  m_pnlImage->setGeometry(0, 0, width(), height() - bar);
 
   const CellBarWidths widths = CellBarWidthsFor(width());
-  m_pnlCopies->setGeometry(0, 0, widths.copies, barHeight);
-  m_pnlPage->setGeometry(widths.copies, 0, widths.paper, barHeight);
-  m_pnlPrint->setGeometry(widths.copies + widths.paper, 0, widths.print, barHeight);
+  m_pnlCopies->setGeometry(0, 0, widths.copies, bar);
+  m_pnlPage->setGeometry(widths.copies, 0, widths.paper, bar);
+  m_pnlPrint->setGeometry(widths.copies + widths.paper, 0, widths.print, bar);
 
-  const int inner = qMax(barHeight - 6, 0);
+  const int margin = compact ? 2 : 3;
+  const int inner = qMax(bar - 2 * margin, 0);
   const int step = qMin(inner, widths.copies / 3);
-  m_btnDec->setGeometry(2, 3, step, inner);
-  m_btnnc->setGeometry(widths.copies - step - 2, 3, step, inner);
-  m_edtcopies->setGeometry(step + 3, 3, qMax(widths.copies - 2 * step - 6, 0), inner);
-  m_cbbPaper->setGeometry(1, 3, qMax(widths.paper - 2, 0), inner);
+  m_btnDec->setGeometry(1, margin, step, inner);
+  m_btnnc->setGeometry(widths.copies - step - 1, margin, step, inner);
+  m_edtcopies->setGeometry(step + 2, margin, qMax(widths.copies - 2 * step - 4, 0), inner);
+  m_cbbPaper->setGeometry(1, margin, qMax(widths.paper - 2, 0), inner);
   const int half = widths.print / 2;
-  m_btnPrint->setGeometry(1, 3, qMax(half - 2, 0), inner);
-  m_btnReceipt->setGeometry(half + 1, 3, qMax(widths.print - half - 2, 0), inner);
+  m_btnPrint->setGeometry(1, margin, qMax(half - 2, 0), inner);
+  m_btnReceipt->setGeometry(half + 1, margin, qMax(widths.print - half - 2, 0), inner);
 
-  const int labelHeight = m_lblFileName->fontMetrics().height() + 4;
-  m_lblFileName->setGeometry(0, m_pnlImage->height() - labelHeight, width(), labelHeight);
+  m_lblFileName->setGeometry(0, m_pnlImage->height() - labelHeight(), width(), labelHeight());
   m_imgPrint->setGeometry(0, 0, 0, 0);
 }
 
 QRect TFrameThumb::fitArea() const {
-  const int labelHeight = m_lblFileName->fontMetrics().height() + 4;
-  return {0, 0, m_pnlImage->width(), qMax(m_pnlImage->height() - labelHeight, 0)};
+  // A small margin keeps the pictures of neighbouring cells apart.
+  const int margin = m_compact ? 2 : 4;
+  return QRect(0, 0, m_pnlImage->width(), qMax(m_pnlImage->height() - labelHeight(), 0))
+      .adjusted(margin, margin, -margin, 0);
 }
 
 void TFrameThumb::setPicture(const QImage& bitmap, const QRect& rect) {
   m_picture = bitmap;
-  m_imgThumb->setGeometry(rect);
+  m_imgThumb->setGeometry(rect.translated(fitArea().topLeft()));
   m_imgThumb->setPixmap(QPixmap::fromImage(bitmap));
   m_imgThumb->show();
 }

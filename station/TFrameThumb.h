@@ -69,10 +69,10 @@ public:
 
   // Lays out the picture area and the bottom bar for the cell's current size.
   void layoutBar();
-  // Where pictures are fitted: the picture area without the file-name line, in the
-  // picture area's coordinates.
+  // Where pictures are fitted: the picture area without the file-name line and a small
+  // margin, in the picture area's coordinates.
   [[nodiscard]] QRect fitArea() const;
-  // Shows a painted bitmap at rect (within fitArea()).
+  // Shows a painted bitmap at rect, given relative to fitArea().
   void setPicture(const QImage& bitmap, const QRect& rect);
   [[nodiscard]] QImage picture() const { return m_picture; }
   [[nodiscard]] QRect pictureRect() const;
@@ -101,10 +101,13 @@ private:
   void stepCopies(int tag);
   void report(bool clicked, bool paperChanged);
   [[nodiscard]] bool photoFileExists() const;
+  [[nodiscard]] int barHeight() const;
+  [[nodiscard]] int labelHeight() const;
   template <class Callback, class... Args>
   void call(const Callback& callback, Args&&... args);
 
   int m_position = 0;
+  bool m_compact = false;
   CellContent m_content;
   QImage m_picture;
 

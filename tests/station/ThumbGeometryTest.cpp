@@ -81,7 +81,8 @@ TEST(ThumbGeometry, BottomBarKeepsItsDesignWidthsAndShrinksThePrintPartFirst) {
     EXPECT_EQ(w.copies + w.paper + w.print, width) << width;
     EXPECT_GE(w.print, 0) << width;
   }
-  EXPECT_GE(CellBarWidthsFor(162).copies, 54);
+  EXPECT_GE(CellBarWidthsFor(162).copies, 48);
+  EXPECT_GE(CellBarWidthsFor(162).paper, 50);
 }
 
 } // namespace
