@@ -61,6 +61,8 @@ public:
   // Refills the cell of a photo just added to the list when it falls on the current page
   // and that is the last page (the import's page refresh).
   void refreshAddedPhoto(int photoIndex);
+  // The scroll bar's maximum for the current pages (the import sets it after each photo).
+  void setScrollMaximum();
 
   // Seams to the other controllers and dialogs; unset ones do nothing.
   std::function<void()> showColorTemplatePage;
@@ -82,7 +84,6 @@ private:
   void onScrollAction(int action);
   void onScrollValue(int value);
   void setScrollValue(int value);
-  void setScrollMaximum();
   void refillPhotoCell(int photoIndex);
   void removePhotos(bool selectedOnly);
   [[nodiscard]] std::optional<TExtaCostArray> defaultPickExtraCost(const TExtaCostArray& preset, TFrameThumb& cell);
