@@ -83,6 +83,10 @@ bool ImportBatchRun::step() {
     return false;
   }
   fill();
+  // Opened while the first photos are being prepared, so the first commit does not wait for it.
+  if (!m_database && !m_settings.dataFolder.isEmpty()) {
+    m_database = std::make_unique<LocalRecordDatabase>(m_settings.dataFolder);
+  }
   if (m_inFlight.empty() || endRequested()) {
     finish();
     return false;
@@ -151,10 +155,7 @@ void ImportBatchRun::commit(const ImportSourceWalker::Entry& entry, const PhotoI
   record.ColorIndex = -1;
 
   // Written before the window hears of the photo, so a print of it always finds the row.
-  if (!m_settings.dataFolder.isEmpty()) {
-    if (!m_database) {
-      m_database = std::make_unique<LocalRecordDatabase>(m_settings.dataFolder);
-    }
+  if (m_database) {
     m_database->insertUpload({m_settings.mid, m_settings.batchFolder, FileNameWithoutExtension(photoPath),
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
   }
