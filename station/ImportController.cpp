@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr int kFolderPanel = 2;
-constexpr int kPhotoCountPanel = 3;
-constexpr int kImportPanel = 4;
 
 void enable(QPushButton* button, bool enabled) {
   if (button) {
@@ -89,7 +86,7 @@ void ImportController::shutdown() {
   }
 }
 
-void ImportController::setStatus(int panel, const QString& text) const {
+void ImportController::setStatus(StatusPanel panel, const QString& text) const {
   if (m_window.setStatus) {
     m_window.setStatus(panel, text);
   }
@@ -119,7 +116,7 @@ void ImportController::startBatch(ImportBatchSettings::Mode mode, const QStringL
   const TUserInfo account = UserInfoSnapshot();
   setImportBusy(true);
   m_session.currentFolder = BatchFolderName(m_session.prefix(), QDate::currentDate(), account.FolderId);
-  setStatus(kImportPanel, drive ? ImportText::kImportingDrive : ImportText::kImportingManually);
+  setStatus(StatusPanel::Import, drive ? StatusTexts::importing() : StatusTexts::manualImporting());
   ImportBatches().add(m_session.currentFolder, importPath);
 
   ImportBatchSettings settings;
@@ -165,7 +162,7 @@ void ImportController::onDriveRemoved(const QString& mountPoint) {
 }
 
 QStringList ImportController::watchedFolderPhotos() {
-  const QString folder = ClientConfig().MonitorPath;
+  const QString folder = WatchedFolderImport::watchedPath();
   if (folder.isEmpty()) {
     return {};
   }
@@ -274,8 +271,8 @@ void ImportController::onBatchFinished() {
   m_batchRoots.clear();
 
   // The finished batch is reported before the next one starts and takes CurrentFolder.
-  setStatus(kFolderPanel, ImportText::kFolderPanel.arg(folder));
-  setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(batch ? batch->ImportCount : 0));
+  setStatus(StatusPanel::Folder, StatusTexts::folder(folder));
+  setStatus(StatusPanel::PhotoCount, StatusTexts::photoCount(batch ? batch->ImportCount : 0));
   if (config.PrintShootReceipt && m_handOvers.printShootReceipt) {
     m_handOvers.printShootReceipt(folder);
   }

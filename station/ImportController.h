@@ -111,7 +111,7 @@ private:
   bool startNextQueued();
   void onBatchFinished();
   void setImportBusy(bool busy);
-  void setStatus(int panel, const QString& text) const;
+  void setStatus(StatusPanel panel, const QString& text) const;
   void log(const QString& action) const;
   [[nodiscard]] static QStringList watchedFolderPhotos();
   [[nodiscard]] QStringList chooseFiles() const;

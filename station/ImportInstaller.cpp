@@ -20,9 +20,7 @@ ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
   controls.pbOfflineData = ui.pbOfflineData;
   controls.dialogParent = &window;
   StationStatusBar* statusBar = ui.stsbrInfo;
-  controls.setStatus = [statusBar](int panel, const QString& text) {
-    statusBar->setPanelText(static_cast<StatusPanel>(panel), text);
-  };
+  controls.setStatus = [statusBar](StatusPanel panel, const QString& text) { statusBar->setPanelText(panel, text); };
   controls.startImportBlink = [&window] { window.importBlink().start(); };
   controls.importBusyChanged = [&window](bool busy) { window.state().importBusy = busy; };
   controls.repaint = [&window] { window.update(); };

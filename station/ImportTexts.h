@@ -2,13 +2,8 @@
 
 #include <QString>
 
-// The texts photo import shows and logs.
+// The texts photo import logs and offers (the status bar texts are StatusTexts).
 namespace ImportText {
-
-inline const QString kFolderPanel = QStringLiteral("文件夹: %1");
-inline const QString kPhotoCountPanel = QStringLiteral("照片总数：%1");
-inline const QString kImportingDrive = QStringLiteral("正在导入照片，请勿拔出设备");
-inline const QString kImportingManually = QStringLiteral("正在手动导入照片，请耐心等待");
 
 inline const QString kDriveFound = QStringLiteral("发现移动设备：%1 开始导入照片");
 inline const QString kPhotoImported = QStringLiteral("导入照片：");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StatusTexts.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,7 +21,7 @@ struct ImportWindow {
   QProgressBar* pbOfflineData = nullptr;
   QWidget* dialogParent = nullptr;
 
-  std::function<void(int panel, const QString& text)> setStatus; // status bar panel 0..7
+  std::function<void(StatusPanel panel, const QString& text)> setStatus;
   std::function<void()> startImportBlink;                         // "照片导入完成,请移除设备!"
   std::function<void(bool busy)> importBusyChanged;               // ImportBusy, for the window's keys
   std::function<void()> repaint;

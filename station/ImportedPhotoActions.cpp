@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kFolderPanel = 2;
-constexpr int kPhotoCountPanel = 3;
 
 QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
@@ -49,7 +47,7 @@ ImportedPhotoActions::ImportedPhotoActions(ImportSession& session, ImportWindow&
     : m_session(session), m_window(window), m_pages(pages), m_handOvers(handOvers), m_log(log), m_prompt(prompt),
       m_uploads(uploads) {}
 
-void ImportedPhotoActions::setStatus(int panel, const QString& text) const {
+void ImportedPhotoActions::setStatus(StatusPanel panel, const QString& text) const {
   if (m_window.setStatus) {
     m_window.setStatus(panel, text);
   }
@@ -144,8 +142,8 @@ void ImportedPhotoActions::onPhotoImported(const MessagePayload& payload) {
     m_pages->updatePageCommands();
   }
 
-  setStatus(kFolderPanel, ImportText::kFolderPanel.arg(m_session.currentFolder));
-  setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(PhotoList().size()));
+  setStatus(StatusPanel::Folder, StatusTexts::folder(m_session.currentFolder));
+  setStatus(StatusPanel::PhotoCount, StatusTexts::photoCount(PhotoList().size()));
   SaveAccount();
 
   applyTurnAndFrame(*photo);
@@ -224,8 +222,8 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
     m_pages->refreshAfterWatchedImport(*photo);
   }
 
-  setStatus(kFolderPanel, ImportText::kFolderPanel.arg(m_session.currentFolder));
-  setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(PhotoList().size()));
+  setStatus(StatusPanel::Folder, StatusTexts::folder(m_session.currentFolder));
+  setStatus(StatusPanel::PhotoCount, StatusTexts::photoCount(PhotoList().size()));
   log(ImportText::kWatchedPhotoImported + fileNameOf(photo->FileName));
   if (m_log.save) {
     m_log.save();
@@ -252,8 +250,8 @@ void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
   if (m_window.pbOfflineData) {
     m_window.pbOfflineData->setValue(std::min(count, m_window.pbOfflineData->maximum()));
   }
-  setStatus(kFolderPanel, ImportText::kFolderPanel.arg(photo->Folder));
-  setStatus(kPhotoCountPanel, ImportText::kPhotoCountPanel.arg(count));
+  setStatus(StatusPanel::Folder, StatusTexts::folder(photo->Folder));
+  setStatus(StatusPanel::PhotoCount, StatusTexts::photoCount(count));
   if (m_pages) {
     m_pages->refreshAfterRestore(*photo);
   }

@@ -37,7 +37,7 @@ private:
   // Automatic printing; true when the photo went to the print queue.
   bool autoPrint(PhotoRecord& photo, bool emptyReceiptListFirst, bool frameAgain);
   static void applyTurnAndFrame(PhotoRecord& photo);
-  void setStatus(int panel, const QString& text) const;
+  void setStatus(StatusPanel panel, const QString& text) const;
   void log(const QString& action, bool success = true, const QString& reason = {}) const;
   void updateTransferMaximum() const;
 

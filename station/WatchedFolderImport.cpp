@@ -39,9 +39,9 @@ void WatchedFolderImport::apply() {
   if (!config.MonitorFolder || config.MonitorPath.isEmpty()) {
     return;
   }
-  QDir().mkpath(config.MonitorPath);
-  if (config.MonitorMode == 0 && !m_watch->watch(config.MonitorPath)) {
-    qWarning("watched folder: cannot watch %s", qPrintable(config.MonitorPath));
+  QDir().mkpath(watchedPath());
+  if (config.MonitorMode == 0 && !m_watch->watch(watchedPath())) {
+    qWarning("watched folder: cannot watch %s", qPrintable(watchedPath()));
   }
 }
 
@@ -54,9 +54,13 @@ bool WatchedFolderImport::inPhotoList(const QString& path) {
   return false;
 }
 
+QString WatchedFolderImport::watchedPath() {
+  const QString configured = ClientConfig().MonitorPath;
+  return configured.isEmpty() ? QString() : QDir::cleanPath(configured);
+}
+
 bool WatchedFolderImport::underWatchedFolder(const QString& path) {
-  const QString folder = QFileInfo(path).path();
-  return folder.toUpper().contains(ClientConfig().MonitorPath.toUpper());
+  return QFileInfo(path).path().toUpper().contains(watchedPath().toUpper());
 }
 
 void WatchedFolderImport::importOnce(const QString& path) {
@@ -96,7 +100,7 @@ void WatchedFolderImport::rescan() {
     m_rescanAgain = false;
     const QDateTime settled = QDateTime::currentDateTime().addMSecs(-m_settleMs);
     bool unsettled = false;
-    const QStringList files = FindFilesByExtension(ClientConfig().MonitorPath, QStringLiteral(".jpg"), true);
+    const QStringList files = FindFilesByExtension(watchedPath(), QStringLiteral(".jpg"), true);
     for (const QString& file : files) {
       if (inPhotoList(file)) {
         continue;

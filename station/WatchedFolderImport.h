@@ -35,6 +35,9 @@ public:
   [[nodiscard]] bool isWatching() const;
   [[nodiscard]] FolderWatch& folderWatch() { return *m_watch; }
 
+  // MonitorPath without a trailing '/' or doubled slashes, so paths compare as the watch reports them.
+  [[nodiscard]] static QString watchedPath();
+
   void onFileArrived(const QString& path);
   void rescan();
 

@@ -31,9 +31,9 @@ protected:
     window.btnPrintCurrentPage = &btnPrintCurrentPage;
     window.pbFTPTrans = &pbFTPTrans;
     window.pbOfflineData = &pbOfflineData;
-    window.setStatus = [this](int panel, const QString& text) {
-      journal.append(QStringLiteral("status %1 %2").arg(panel).arg(text));
-      statuses[panel] = text;
+    window.setStatus = [this](StatusPanel panel, const QString& text) {
+      journal.append(QStringLiteral("status %1 %2").arg(static_cast<int>(panel)).arg(text));
+      statuses[static_cast<int>(panel)] = text;
     };
     options.pacingMs = 0;
   }

@@ -87,7 +87,7 @@ protected:
     EditClientConfig([this](TClientConfig& config) {
       config.MonitorMode = 0;
       config.MonitorFolder = true;
-      config.MonitorPath = watched;
+      config.MonitorPath = watched + QStringLiteral("/"); // as a folder picker may give it
     });
     EditUserInfo([](TUserInfo& user) {
       user.FileID = 41;
