@@ -1,6 +1,6 @@
 #include "BenchCommands.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -10,6 +10,7 @@ void printUsage() {
   std::fputs("usage: ortivo-bench <command> [arguments]\n"
              "  compose IMAGE_DIR [--dpi N] [--out DIR]  one sheet per paper size from every photo\n"
              "  colour IMAGE_DIR [--repeat N]            colour-template passes on every photo of 20 megapixels or more\n"
+             "  pages IMAGE_DIR [--pages N] [--area WxH]  thumbnail pages of 36 and 9 cells from stored thumbnails\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -21,7 +22,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QGuiApplication app(argc, argv); // fonts for the photo texts
+  QApplication app(argc, argv); // fonts for the photo texts, widgets for the pages
   QStringList arguments = app.arguments().mid(1);
   if (arguments.isEmpty()) {
     printUsage();
@@ -33,6 +34,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("colour") || command == QLatin1String("color")) {
     return runColourBench(arguments);
+  }
+  if (command == QLatin1String("pages")) {
+    return runPagesBench(arguments);
   }
   printUsage();
   return 2;
