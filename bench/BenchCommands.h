@@ -6,4 +6,5 @@
 // process exit code.
 int runComposeBench(const QStringList& arguments);
 int runColourBench(const QStringList& arguments);
+int runImportBench(const QStringList& arguments);
 int runPagesBench(const QStringList& arguments);

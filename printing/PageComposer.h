@@ -32,7 +32,7 @@ using OperationLogFunction = std::function<void(const QString& action, const QSt
 struct ComposeEnvironment {
   PrinterBackend* backend = nullptr; // not used when exporting
   ComposeSettings settings;
-  OperationLogFunction addLog;       // may be empty
+  OperationLogFunction addLog;       // empty: the station's operation log (AddLog)
 };
 
 // An error names the reason; the print thread logs it and retries the job later. Nothing is

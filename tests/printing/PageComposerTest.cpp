@@ -1,5 +1,6 @@
 #include "ClientConfig.h"
 #include "ImageProbe.h"
+#include "OperationLog.h"
 #include "PageComposer.h"
 #include "ProgramFolder.h"
 #include "RecordingPrinterBackend.h"
@@ -245,6 +246,25 @@ TEST_F(PageComposer, BrokenPhotoQrIsLoggedThenTheDefaultServesOnlyTheSingleCompo
   EXPECT_EQ(logs.size(), 2);
 }
 
+TEST_F(PageComposer, WithoutALogFunctionEntriesGoToTheOperationLog) {
+  QFile broken(path(QStringLiteral("Photo/20160508/A0001_qrcode.jpg")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a jpeg");
+  broken.close();
+  SetLogEnabledQuery([] { return true; });
+  ClearLogList();
+  environment.addLog = nullptr;
+  QImage photo = solid(1200, 1800, kGrey);
+  ASSERT_TRUE(printSingle(photo).has_value());
+  const auto entries = LogEntries().snapshot();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries.first().Action, QStringLiteral("载入照片二维码失败，文件名：A0001_qrcode.jpg"));
+  EXPECT_EQ(entries.first().Nodes, QStringLiteral("操作失败 "));
+  EXPECT_EQ(entries.first().Success, 0);
+  ClearLogList();
+  SetLogEnabledQuery(nullptr);
+}
+
 TEST_F(PageComposer, PhotoQrWinsOverTheDefault) {
   saveDefaultQr();
   solid(40, 40, kMagenta).save(path(QStringLiteral("Photo/20160508/A0001_qrcode.jpg")), "jpg");
@@ -294,10 +314,12 @@ TEST_F(PageComposer, MissingFrameIsNoFrameButABrokenOneIsAnError) {
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("\x89PNG\r\n\x1a\n garbage");
   broken.close();
+  backend.documents.clear();
   photo = solid(1200, 1800, kGrey);
   const auto result = printSingle(photo, 0, 1, path(QStringLiteral("broken.png")));
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(result.error().contains(QStringLiteral("broken.png")));
+  EXPECT_TRUE(backend.documents.isEmpty()) << "a bad frame fails the job before the printer is started";
 }
 
 TEST_F(PageComposer, ExportWritesAJpegWithTheExportResolution) {
