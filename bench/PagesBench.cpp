@@ -7,6 +7,7 @@
 #include "PagesUi.h"
 #include "PhotoList.h"
 #include "ThumbCellSize.h"
+#include "PhotoImportStep.h"
 #include "ThumbnailFile.h"
 #include "ThumbnailGrid.h"
 
@@ -76,7 +77,7 @@ void storePhotos(TPhotoList& list, const QStringList& sources, const QString& fo
     const QString thumb = QStringLiteral("%1/source%2_t.jpg").arg(folder).arg(i);
     auto made = CreateThumbnail(sources[i], thumb, cellSize);
     thumbs.append(made ? thumb : QString());
-    scales.append(made ? made->scale : kDefaultThumbScale);
+    scales.append(made ? made->scale : PhotoImportStep::kScaleWithoutCell);
   }
   for (int n = 0; n < count; ++n) {
     const int s = n % static_cast<int>(sources.size());

@@ -58,9 +58,9 @@ public:
   // A layout radio button was clicked.
   void chooseLayout(int value, QRadioButton* clicked);
   [[nodiscard]] bool layoutLocked() const;
-  // Refills the cell of a photo just added to the list when it falls on the current page
-  // and that is the last page (the import's page refresh).
-  void refreshAddedPhoto(int photoIndex);
+  // A photo joined the list (import, watched folder, restore): the group is counted and
+  // paged again, and the photo's cell is filled when it falls on the current page.
+  void photoAdded(int photoIndex);
 
   // Seams to the other controllers and dialogs; unset ones do nothing.
   std::function<void()> showColorTemplatePage;
