@@ -1,6 +1,6 @@
 #include "BenchCommands.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -12,6 +12,7 @@ void printUsage() {
              "  colour IMAGE_DIR [--repeat N]            colour-template passes on every photo of 20 megapixels or more\n"
              "  import SOURCE_DIR [--out DIR] [--cell WxH] [--parallel N]\n"
              "                                           one import batch of every picture below SOURCE_DIR\n"
+             "  pages IMAGE_DIR [--pages N] [--area WxH]  thumbnail pages of 36 and 9 cells from stored thumbnails\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -23,7 +24,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QGuiApplication app(argc, argv); // fonts for the photo texts
+  QApplication app(argc, argv); // fonts for the photo texts, widgets for the pages
   std::setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured, also in a pipe
   QStringList arguments = app.arguments().mid(1);
   if (arguments.isEmpty()) {
@@ -39,6 +40,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("import")) {
     return runImportBench(arguments);
+  }
+  if (command == QLatin1String("pages")) {
+    return runPagesBench(arguments);
   }
   printUsage();
   return 2;

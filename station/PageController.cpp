@@ -405,25 +405,23 @@ void PageController::chooseLayout(int value, QRadioButton* clicked) {
   }
 }
 
-void PageController::refreshAddedPhoto(int photoIndex) {
-  if (!m_model.inGroup(photoIndex)) {
-    return;
-  }
-  int position = 0;
-  for (int i = 0; i < photoIndex; ++i) {
-    if (m_photos.at(i)->Tag == m_state.CurrentGroup) {
-      ++position;
+void PageController::photoAdded(int photoIndex) {
+  m_model.recount(false);
+  m_model.repage();
+  setScrollMaximum();
+  if (m_model.inGroup(photoIndex)) {
+    int position = 0;
+    for (int i = 0; i < photoIndex; ++i) {
+      if (m_photos.at(i)->Tag == m_state.CurrentGroup) {
+        ++position;
+      }
+    }
+    // Only the page that shows it changes; other pages are filled when they are shown.
+    if (m_state.Layout > 0 && position / m_state.Layout == m_state.CurrentPage) {
+      FillPage(photoIndex, position % m_state.Layout);
     }
   }
-  const PageSplit pages = PageStarts(position + 1, m_state.Layout);
-  if (pages.pageCount == 0) {
-    return;
-  }
-  const int page = pages.pageCount - 1;
-  if (page != m_state.CurrentPage) {
-    return;
-  }
-  FillPage(photoIndex, position - page * m_state.Layout);
+  refreshCommandCaptions();
 }
 
 std::optional<TExtaCostArray> PageController::defaultPickExtraCost(const TExtaCostArray& preset, TFrameThumb& cell) {

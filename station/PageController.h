@@ -58,11 +58,9 @@ public:
   // A layout radio button was clicked.
   void chooseLayout(int value, QRadioButton* clicked);
   [[nodiscard]] bool layoutLocked() const;
-  // Refills the cell of a photo just added to the list when it falls on the current page
-  // and that is the last page (the import's page refresh).
-  void refreshAddedPhoto(int photoIndex);
-  // The scroll bar's maximum for the current pages (the import sets it after each photo).
-  void setScrollMaximum();
+  // A photo joined the list (import, watched folder, restore): the group is counted and
+  // paged again, and the photo's cell is filled when it falls on the current page.
+  void photoAdded(int photoIndex);
 
   // Seams to the other controllers and dialogs; unset ones do nothing.
   std::function<void()> showColorTemplatePage;
@@ -84,6 +82,7 @@ private:
   void onScrollAction(int action);
   void onScrollValue(int value);
   void setScrollValue(int value);
+  void setScrollMaximum();
   void refillPhotoCell(int photoIndex);
   void removePhotos(bool selectedOnly);
   [[nodiscard]] std::optional<TExtaCostArray> defaultPickExtraCost(const TExtaCostArray& preset, TFrameThumb& cell);

@@ -1,20 +1,25 @@
 #include "PagesImportBridge.h"
 
 #include "GroupController.h"
+#include "ImportController.h"
 #include "PageController.h"
 #include "PhotoList.h"
 #include "ThumbnailPages.h"
 
-PagesImportBridge::PagesImportBridge(ThumbnailPages& pages) : m_pages(pages) {}
-
-PageController& PagesImportBridge::controller() const { return m_pages.pages(); }
-
-QSize PagesImportBridge::cellSize() const {
-  const QSize cell = m_pages.CellSize();
-  return cell.isEmpty() ? QSize() : cell;
+PagesImportBridge::PagesImportBridge(ThumbnailPages& pages, ImportController& import)
+    : QObject(&pages), m_pages(pages), m_import(&import) {
+  import.setPages(this);
 }
 
-int PagesImportBridge::currentGroup() const { return controller().state().CurrentGroup; }
+PagesImportBridge::~PagesImportBridge() {
+  if (m_import) {
+    m_import->setPages(nullptr);
+  }
+}
+
+QSize PagesImportBridge::cellSize() const { return m_pages.CellSize(); }
+
+int PagesImportBridge::currentGroup() const { return m_pages.pages().state().CurrentGroup; }
 
 void PagesImportBridge::showAllPhotos() {
   if (currentGroup() != 0) {
@@ -22,44 +27,34 @@ void PagesImportBridge::showAllPhotos() {
   }
 }
 
-void PagesImportBridge::photoAppended(const PhotoRecord& /*record*/) {
-  controller().model().recount(false);
-  controller().model().repage();
+void PagesImportBridge::photoAppended(const PhotoRecord&) {
+  // Counted and paged once the per-photo actions are done (refreshAfterImport); until then
+  // the photo may still leave the list again.
 }
 
-void PagesImportBridge::updatePageCommands() {
-  controller().setScrollMaximum();
-  controller().refreshCommandCaptions();
-}
+void PagesImportBridge::updatePageCommands() { m_pages.pages().refreshCommandCaptions(); }
 
-void PagesImportBridge::refillAdded(const PhotoRecord& record) {
-  const int index = controller().photos().indexOf(&record);
+void PagesImportBridge::refreshFor(const PhotoRecord& record) {
+  const int index = PhotoList().indexOf(&record);
   if (index >= 0) {
-    m_pages.refreshAddedPhoto(index);
+    m_pages.photoAdded(index);
   }
 }
 
 void PagesImportBridge::refreshAfterImport(const PhotoRecord* record) {
-  if (record == nullptr) {
-    // The photo was printed and left the list again.
-    controller().model().recount(false);
-    controller().model().repage();
-    controller().setScrollMaximum();
+  if (record != nullptr) {
+    refreshFor(*record);
   } else {
-    refillAdded(*record);
+    // Printed and removed again: the counts and the page follow the list.
+    m_pages.pages().RefreshCommandStates(true, false, true);
   }
-  controller().refreshCommandCaptions();
 }
 
-void PagesImportBridge::refreshAfterWatchedImport(const PhotoRecord& record) {
-  controller().model().recount(false);
-  controller().model().repage();
-  refillAdded(record);
-  controller().setScrollMaximum();
-  controller().refreshCommandCaptions();
-}
+void PagesImportBridge::refreshAfterWatchedImport(const PhotoRecord& record) { refreshFor(record); }
 
 void PagesImportBridge::refreshAfterRestore(const PhotoRecord& record) {
-  m_pages.ensureGroupButton(record.Tag);
-  refreshAfterWatchedImport(record);
+  if (record.Tag != 0) {
+    m_pages.ensureGroupButton(record.Tag);
+  }
+  refreshFor(record);
 }

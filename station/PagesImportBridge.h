@@ -2,15 +2,22 @@
 
 #include "IPageRefresh.h"
 
-class PageController;
+#include <QObject>
+#include <QPointer>
+
+class ImportController;
 class ThumbnailPages;
 
-// The thumbnail pages as photo import sees them: the cell size for thumbnails, the paging
-// and the refill of a new photo's cell, the group of restored photos. UI thread; owned by
-// the window beside the pages.
-class PagesImportBridge final : public IPageRefresh {
+// The thumbnail pages as the photo import sees them: the cell size for thumbnails, the
+// group shown, and the page refresh after each photo the import adds. It registers itself
+// with the import and leaves it again when it goes. UI thread only; a child of the pages.
+class PagesImportBridge final : public QObject, public IPageRefresh {
+  Q_OBJECT
+  Q_DISABLE_COPY_MOVE(PagesImportBridge)
+
 public:
-  explicit PagesImportBridge(ThumbnailPages& pages);
+  PagesImportBridge(ThumbnailPages& pages, ImportController& import);
+  ~PagesImportBridge() override;
 
   [[nodiscard]] QSize cellSize() const override;
   [[nodiscard]] int currentGroup() const override;
@@ -22,8 +29,8 @@ public:
   void refreshAfterRestore(const PhotoRecord& record) override;
 
 private:
-  [[nodiscard]] PageController& controller() const;
-  void refillAdded(const PhotoRecord& record);
+  void refreshFor(const PhotoRecord& record);
 
   ThumbnailPages& m_pages;
+  QPointer<ImportController> m_import;
 };

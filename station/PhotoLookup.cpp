@@ -2,7 +2,7 @@
 
 #include "FolderListing.h"
 #include "PhotoList.h"
-#include "ThumbnailFile.h"
+#include "PhotoImportStep.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ std::unique_ptr<PhotoRecord> StoredPhotoRecord(const QString& path, int paper) {
   photo->Tag = 0;
   photo->Paper = static_cast<quint8>(paper);
   photo->ColorIndex = -1;
-  photo->Scale = kDefaultThumbScale;
+  photo->Scale = PhotoImportStep::kScaleWithoutCell;
   const QString suffix = info.suffix();
   photo->ThumbName = info.path() + QLatin1Char('/') + base + QStringLiteral("_t") +
                      (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);

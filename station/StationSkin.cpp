@@ -44,6 +44,13 @@ QPushButton[role="group"]:checked { background: #2f80ed; border-color: #2f80ed; 
 
 /* Thumbnail area */
 QFrame#pnlList { background: #e4e9ef; }
+TFrameThumb QFrame#pnlTootle, TFrameThumb QFrame#pnlPage, TFrameThumb QFrame#pnlImage { background: transparent; border: none; }
+TFrameThumb QLabel#lblFileName { color: #52606d; font-size: 12px; }
+TFrameThumb QPushButton { padding: 0; font-size: 12px; border-radius: 3px; }
+TFrameThumb QLineEdit#edtcopies { padding: 0; font-size: 12px; border: 1px solid #d5dbe3; border-radius: 3px; background: #ffffff; }
+TFrameThumb QComboBox#cbbPaper { font-size: 12px; }
+TFrameThumb[compact="true"] QPushButton, TFrameThumb[compact="true"] QLineEdit#edtcopies,
+TFrameThumb[compact="true"] QComboBox#cbbPaper, TFrameThumb[compact="true"] QLabel#lblFileName { font-size: 11px; }
 
 /* Command bars */
 QFrame#pnlPage { background: #ffffff; border-top: 1px solid #dde3ea; }

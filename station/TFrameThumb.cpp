@@ -166,6 +166,7 @@ void TFrameThumb::layoutBar() {
   const bool compact = width() < kCompactWidth || height() < kCompactHeight;
   if (compact != m_compact || m_lblFileName->font().pixelSize() <= 0) {
     m_compact = compact;
+    setProperty("compact", compact); // the skin's smaller fonts for dense layouts
     QFont small = font();
     small.setPixelSize(compact ? 11 : 13);
     m_pnlTootle->setFont(small);

@@ -24,7 +24,7 @@ bool TLocateImage::run() {
     if (auto made = CreateThumbnail(photo->FileName, photo->ThumbName, m_options.cellSize)) {
       photo->Scale = made->scale;
     } else {
-      qWarning().noquote() << "no thumbnail for the found photo:" << made.error().reason;
+      qWarning().noquote() << "no thumbnail for the found photo:" << made.error();
     }
   }
   m_sink.loaded(std::move(photo));

@@ -25,7 +25,7 @@ ThumbRegenResult TUpdateThumb::regenerate(const ThumbRegenJob& job, QSize cellSi
   if (auto made = CreateThumbnail(job.fileName, job.thumbName, cellSize)) {
     result.scale = made->scale;
   } else {
-    qWarning().noquote() << "thumbnail not rebuilt:" << made.error().reason;
+    qWarning().noquote() << "thumbnail not rebuilt:" << made.error();
   }
   return result;
 }

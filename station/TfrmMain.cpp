@@ -6,6 +6,7 @@
 #include "ExternalProgramsController.h"
 #include "ImportBlink.h"
 #include "ImportInstaller.h"
+#include "PagesInstaller.h"
 #include "KeyboardController.h"
 #include "LeaveController.h"
 #include "LocalRecordDatabase.h"
@@ -102,6 +103,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_startup->addSteps();
   m_settings = std::make_unique<SettingsAccess>(*this, m_hooks.settings);
   m_import = InstallImport(*this);
+  m_pages = InstallPages(*this, m_import);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {

@@ -16,6 +16,7 @@
 class CommandSlots;
 class ImportBlink;
 class ImportController;
+class ThumbnailPages;
 class IPrompter;
 class KeyboardController;
 class LocalRecordDatabase;
@@ -70,6 +71,7 @@ public:
   [[nodiscard]] TrayController& tray() { return *m_tray; }
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
   [[nodiscard]] ImportController& import() { return *m_import; }
+  [[nodiscard]] ThumbnailPages& pages() { return *m_pages; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -152,6 +154,7 @@ private:
   KeyboardController* m_keyboard = nullptr;
   ImportBlink* m_importBlink = nullptr;
   ImportController* m_import = nullptr;
+  ThumbnailPages* m_pages = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

@@ -9,18 +9,28 @@
 
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <future>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr int kRetryPurgeMs = 200;
+constexpr int kMaxRenderHelpers = 3;
 } // namespace
 
 ThumbnailGrid::ThumbnailGrid(QWidget* area, QScrollBar* scrollBar, QObject* parent)
-    : QObject(parent), m_area(area), m_scrollBar(scrollBar) {}
+    : QObject(parent), m_area(area), m_scrollBar(scrollBar) {
+  // Helpers beside the UI thread, which renders too.
+  m_pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, kMaxRenderHelpers));
+}
 
 ThumbnailGrid::~ThumbnailGrid() {
+  m_pool.waitForDone();
   for (const QPointer<TFrameThumb>& cell : std::as_const(m_retired)) {
     delete cell.data();
   }
@@ -122,23 +132,54 @@ void ThumbnailGrid::repaint(TFrameThumb& cell, PhotoRecord& photo) {
 
 void ThumbnailGrid::paintCells(const QList<std::pair<TFrameThumb*, PhotoRecord*>>& cells) {
   const ThumbCellStyle style = currentStyle();
+  struct Work {
+    TFrameThumb* cell;
+    PhotoRecord* photo;
+    CellRenderJob job;
+    CellRenderResult result;
+  };
+  std::vector<Work> work;
+  work.reserve(static_cast<size_t>(cells.size()));
   for (const auto& [cell, photo] : cells) {
     CellRenderJob job = MakeCellRenderJob(*photo, cell->fitArea().size(), m_cellSize, style);
     const auto shown = m_shown.constFind(cell->position());
     if (shown != m_shown.cend() && shown->sameAs(job) && !cell->picture().isNull()) {
-      continue;
+      continue; // already shows exactly this
     }
-    const CellRenderResult result = RenderThumbCell(job, m_thumbnails, m_frames);
-    if (result.newScale) {
-      photo->Scale = *result.newScale;
-      cell->setScale(*result.newScale);
-      job.thumbModified = QFileInfo(job.thumbName).lastModified();
+    work.push_back({cell, photo, std::move(job), {}});
+  }
+
+  // The cells are rendered side by side: the pool's threads and this thread take the next
+  // cell until none is left. Rendering touches no widget and no record.
+  std::atomic<size_t> next{0};
+  const auto renderAll = [&] {
+    for (size_t i = next++; i < work.size(); i = next++) {
+      work[i].result = RenderThumbCell(work[i].job, m_thumbnails, m_frames);
     }
-    cell->setPicture(result.image.bitmap, result.image.rect);
-    if (result.missing) {
-      m_shown.remove(cell->position()); // tried again at the next fill
+  };
+  const int helpers = work.size() > 1 ? qMin(m_pool.maxThreadCount(), static_cast<int>(work.size()) - 1) : 0;
+  std::vector<std::future<void>> helping;
+  for (int h = 0; h < helpers; ++h) {
+    auto task = std::make_shared<std::packaged_task<void()>>(renderAll);
+    helping.push_back(task->get_future());
+    m_pool.start([task] { (*task)(); });
+  }
+  renderAll();
+  for (std::future<void>& helper : helping) {
+    helper.get();
+  }
+
+  for (Work& w : work) {
+    if (w.result.newScale) {
+      w.photo->Scale = *w.result.newScale;
+      w.cell->setScale(*w.result.newScale);
+      w.job.thumbModified = QFileInfo(w.job.thumbName).lastModified();
+    }
+    w.cell->setPicture(w.result.image.bitmap, w.result.image.rect);
+    if (w.result.missing) {
+      m_shown.remove(w.cell->position()); // tried again at the next fill
     } else {
-      m_shown.insert(cell->position(), job);
+      m_shown.insert(w.cell->position(), std::move(w.job));
     }
   }
 }

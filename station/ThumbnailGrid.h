@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -19,7 +20,9 @@ struct PhotoRecord;
 
 // The cells of the thumbnail area: builds them for a layout, fills them from photo records
 // and paints them. Painting goes through the thumbnail and frame caches, and a cell that
-// already shows exactly what a fill asks for is not painted again. What the cells' buttons
+// already shows exactly what a fill asks for is not painted again; the cells of a page are
+// rendered side by side on a small pool (pure work on copies of the records), and put on
+// screen by the UI thread. What the cells' buttons
 // and clicks mean is left to the callbacks that setupCell installs on each new cell.
 // UI thread only; owned by the page controller; the cells are children of the area.
 class ThumbnailGrid final : public QObject {
@@ -73,4 +76,5 @@ private:
   QSize m_cellSize;
   ThumbnailCache m_thumbnails;
   FrameCache m_frames;
+  QThreadPool m_pool; // bounded helpers for painting a page
 };

@@ -67,7 +67,7 @@ int ThumbnailPages::colorTemplateCount() const { return ColorTemplates().count()
 
 QSize ThumbnailPages::CellSize() const { return CurrentCellSize(); }
 
-void ThumbnailPages::refreshAddedPhoto(int photoIndex) { m_pages->refreshAddedPhoto(photoIndex); }
+void ThumbnailPages::photoAdded(int photoIndex) { m_pages->photoAdded(photoIndex); }
 
 void ThumbnailPages::ensureGroupButton(int group) { m_groups->ensureGroupButton(group); }
 

@@ -60,7 +60,7 @@ public:
   // For the import: the cell size thumbnails are made for (empty until the grid exists),
   // and the page refresh after a photo joined the list.
   [[nodiscard]] QSize CellSize() const;
-  void refreshAddedPhoto(int photoIndex);
+  void photoAdded(int photoIndex);
   // For restored photos: the button of their group.
   void ensureGroupButton(int group);
   // For the preview: a photo it deleted leaves its batch and bill.

@@ -13,7 +13,6 @@ target_sources(ortivo_station PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImportSourceWalker.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportSourceWalker.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportTexts.h
   ${CMAKE_CURRENT_LIST_DIR}/ImportWindow.h
-  ${CMAKE_CURRENT_LIST_DIR}/PagesImportBridge.cpp ${CMAKE_CURRENT_LIST_DIR}/PagesImportBridge.h
   ${CMAKE_CURRENT_LIST_DIR}/PhotoImportStep.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoImportStep.h
   ${CMAKE_CURRENT_LIST_DIR}/PhotoThumbnail.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoThumbnail.h
   ${CMAKE_CURRENT_LIST_DIR}/PhotoUploadRules.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoUploadRules.h

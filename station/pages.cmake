@@ -13,6 +13,8 @@ target_sources(ortivo_station PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PageState.h
   ${CMAKE_CURRENT_LIST_DIR}/PageTexts.h
   ${CMAKE_CURRENT_LIST_DIR}/PagesHooks.h
+  ${CMAKE_CURRENT_LIST_DIR}/PagesImportBridge.cpp ${CMAKE_CURRENT_LIST_DIR}/PagesImportBridge.h
+  ${CMAKE_CURRENT_LIST_DIR}/PagesInstaller.cpp ${CMAKE_CURRENT_LIST_DIR}/PagesInstaller.h
   ${CMAKE_CURRENT_LIST_DIR}/PagesUi.h
   ${CMAKE_CURRENT_LIST_DIR}/PhotoLookup.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoLookup.h
   ${CMAKE_CURRENT_LIST_DIR}/PhotoSearch.cpp ${CMAKE_CURRENT_LIST_DIR}/PhotoSearch.h

@@ -83,6 +83,21 @@ TEST_F(PageCommands, ClicksSelectAndShiftClickSelectsTheCellsBetween) {
   EXPECT_EQ(state().RangeAnchor, -1);
 }
 
+TEST_F(PageCommands, APhotoWithoutFilesShowsAPlaceholderAndCannotBeSelected) {
+  addPhotos(3);
+  QFile::remove(photos.at(1)->FileName);
+  QFile::remove(photos.at(1)->ThumbName);
+  QFile::remove(photos.at(2)->ThumbName); // only the thumbnail gone: made again from the photo
+  showPhotos();
+  EXPECT_FALSE(cell(1)->picture().isNull());
+  EXPECT_EQ(cell(1)->photoIndex(), 1) << "the cell keeps its own photo";
+  EXPECT_TRUE(QFile::exists(photos.at(2)->ThumbName));
+  clickPicture(1);
+  cellChild<QPushButton>(1, "btnnc")->click();
+  EXPECT_FALSE(photos.at(1)->Selected);
+  EXPECT_EQ(photos.at(1)->Copies, 1);
+}
+
 TEST_F(PageCommands, ChangingTheCopiesOfOneCellChangesEverySelectedPhoto) {
   addPhotos(5);
   showPhotos();

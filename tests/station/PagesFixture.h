@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../core/ConfigTestSupport.h"
+#include "ConfigTestSupport.h"
 
 #include "ColorTemplateList.h"
 #include "ColorTemplateStrip.h"

@@ -1,4 +1,3 @@
-#include "ImportController.h"
 #include "KeyboardController.h"
 #include "ShellKeys.h"
 #include "StationStatusBar.h"
@@ -13,6 +12,10 @@
 #include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
+
+#include <QTimer>
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +114,6 @@ TEST_F(KeyboardControllerTest, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys
   int dissolved = 0;
   window.hooks().dissolveGroups = [&] { ++dissolved; };
   QSignalSpy imports(window.ui().thumbs.btnImport, &QPushButton::clicked);
-  window.import().setFileChooser([](QWidget*) { return QStringList(); }); // no dialog: cancelled
 
   window.state().importBusy = true;
   QTest::keyClick(&window, Qt::Key_B);
@@ -120,7 +122,16 @@ TEST_F(KeyboardControllerTest, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys
   EXPECT_EQ(dissolved, 0);
 
   window.state().importBusy = false;
+  // The import button opens the file dialog; cancel it as an operator would.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      dialog->close();
+    }
+  });
+  closer.start(20);
   QTest::keyClick(&window, Qt::Key_B);
+  closer.stop();
   QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(imports.count(), 1);
   EXPECT_EQ(dissolved, 1);

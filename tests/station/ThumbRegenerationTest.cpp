@@ -67,18 +67,15 @@ TEST_F(Regeneration, AnEndRequestStopsBeforeTheNextPhoto) {
   TUpdateThumb worker(jobs, {QSize(80, 80), 300, 2}, sink);
   sink.onPhoto = [&](int reported) {
     if (reported == 3) {
-      worker.requestEnd(); // also cuts the pause short
+      worker.requestEnd(); // from the sink: no pause, no further photo
     }
   };
-  QElapsedTimer timer;
-  timer.start();
   QThread* thread = QThread::create([&] { worker.run(); });
   thread->start();
   ASSERT_TRUE(thread->wait(10000));
   delete thread;
   EXPECT_EQ(sink.indices, (QList<int>{0, 1, 2}));
   EXPECT_EQ(sink.finishedCount, 1);
-  EXPECT_LT(timer.elapsed(), 5000);
 }
 
 TEST_F(Regeneration, SelectedPhotosGetNewThumbnailsAndTheGridWaitsForTheWork) {

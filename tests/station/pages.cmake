@@ -3,6 +3,7 @@ ortivo_add_test(station_pages_tests
     ${CMAKE_CURRENT_LIST_DIR}/CellPaintingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExtraCostPickerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GroupsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainWindowPagesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageCommandsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PageModelTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PagesFixture.h
@@ -11,5 +12,6 @@ ortivo_add_test(station_pages_tests
     ${CMAKE_CURRENT_LIST_DIR}/StripsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThumbGeometryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ThumbRegenerationTest.cpp
-  LIBS ortivo_station)
+  LIBS ortivo_station ortivo_test_messages)
+target_include_directories(station_pages_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../core)
 target_compile_definitions(station_pages_tests PRIVATE ORTIVO_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
