@@ -3,6 +3,7 @@
 #include "ClientConfig.h"
 #include "ClientConfigKeys.h"
 #include "ConfigStoreSetup.h"
+#include "ExtraCostCatalogue.h"
 #include "PasswordDigest.h"
 #include "PriceList.h"
 #include "PrinterBindings.h"
@@ -129,7 +130,7 @@ void LoadConfig() {
     PrinterBindings() = bindings;
   }
 
-  // Wired at integration: LoadExtraCosts()
+  LoadExtraCosts();
 }
 
 bool SaveConfig() {

@@ -4,6 +4,7 @@
 #include "ConfigStore.h"
 #include "DateTimeFormats.h"
 #include "DefaultPrinterIndex.h"
+#include "OperationLog.h"
 #include "FtpInfo.h"
 #include "PrinterBindings.h"
 #include "ProgramFolder.h"
@@ -26,11 +27,11 @@ void CoreStartup(const QString& executableFolder) {
   SetDateTimeFormats();
   SetProgramFolder(resolveProgramFolder(executableFolder));
   SessionCookies().clear();
-  // Wired at integration: CreateLogList()
+  // The log list is created on first use (LogEntries()).
   LoadConfig();
   LoadFtpConfig();
   LoadAccount();
-  // Wired at integration: DeleteOldLogs()
+  DeleteOldLogs();
   RecordDefaultPrinterIndex();
   // No removable-disk library to load here: on Linux the drive watcher classifies mounts
   // through sysfs by itself.
@@ -41,7 +42,7 @@ void CoreShutdown() {
   if (startCount == 0 || --startCount > 0) {
     return;
   }
-  // Wired at integration: ClearLogList()
+  ClearLogList();
   SessionCookies().clear();
   EditClientConfig([](TClientConfig& config) { config = TClientConfig{}; });
   EditUserInfo([](TUserInfo& info) { info = TUserInfo{}; });

@@ -124,6 +124,18 @@ void writeElement(QXmlStreamWriter& writer, const XmlElement& element) {
 namespace Xml {
 
 std::optional<XmlElement> parse(const QByteArray& bytes, QString* error) {
+  bool complete = false;
+  auto root = parsePrefix(bytes, &complete, error);
+  if (!complete) {
+    return std::nullopt;
+  }
+  return root;
+}
+
+std::optional<XmlElement> parsePrefix(const QByteArray& bytes, bool* complete, QString* error) {
+  if (complete) {
+    *complete = false;
+  }
   const auto utf8 = toUtf8Document(bytes, error);
   if (!utf8) {
     return std::nullopt;
@@ -140,7 +152,10 @@ std::optional<XmlElement> parse(const QByteArray& bytes, QString* error) {
     if (error) {
       *error = reader.hasError() ? reader.errorString() : QStringLiteral("no root element");
     }
-    return std::nullopt;
+    return root;
+  }
+  if (complete) {
+    *complete = true;
   }
   return root;
 }

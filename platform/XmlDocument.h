@@ -31,6 +31,10 @@ namespace Xml {
 
 // Reads a document in whatever encoding its declaration names (UTF-8 when none).
 [[nodiscard]] std::optional<XmlElement> parse(const QByteArray& bytes, QString* error = nullptr);
+// Like parse, but a document broken part-way (cut off, a malformed tag) still yields the
+// elements read before the break; *complete tells whether the whole document was well formed.
+// std::nullopt only when not even the root element could be read.
+[[nodiscard]] std::optional<XmlElement> parsePrefix(const QByteArray& bytes, bool* complete, QString* error = nullptr);
 [[nodiscard]] std::optional<XmlElement> readFile(const QString& path, QString* error = nullptr);
 
 [[nodiscard]] QByteArray serialize(const XmlElement& root, XmlEncoding encoding);

@@ -46,3 +46,21 @@ TEST(XmlDocument, WritesFilesAtomicallyInUtf8) {
   EXPECT_EQ(back->attribute(QStringLiteral("n")), QStringLiteral("照片"));
   EXPECT_FALSE(Xml::writeFile(dir.filePath(QStringLiteral("missing/x.xml")), root, XmlEncoding::Utf8));
 }
+
+TEST(XmlDocument, PrefixOfABrokenDocumentKeepsTheElementsBeforeTheBreak) {
+  const QByteArray whole = TextCodec::toGbk(QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"gb2312\"?><Log><Item a=\"一\"/><Item a=\"二\"/><Item a=\"三\"/></Log>"));
+  bool complete = false;
+  const auto all = Xml::parsePrefix(whole, &complete);
+  ASSERT_TRUE(all.has_value());
+  EXPECT_TRUE(complete);
+  EXPECT_EQ(all->children.size(), 3);
+
+  const auto cut = Xml::parsePrefix(whole.left(whole.indexOf(TextCodec::toGbk(QStringLiteral("三")))), &complete);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_FALSE(complete);
+  ASSERT_EQ(cut->children.size(), 2);
+  EXPECT_EQ(cut->children[1].attribute(QStringLiteral("a")), QStringLiteral("二"));
+  EXPECT_FALSE(Xml::parse(whole.left(whole.size() - 3)).has_value());
+  EXPECT_FALSE(Xml::parsePrefix("garbage", &complete).has_value());
+}

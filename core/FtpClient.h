@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FtpEndpoint.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+struct FtpOptions {
+  bool passive = true;                     // active mode sends EPRT/PORT with activeAddress
+  QString activeAddress = QStringLiteral("-"); // "-": the control connection's own address
+  bool createMissingDirs = true;           // MKD and CWD again when changing into a folder fails
+  int connectTimeoutMs = 15000;
+  // No server reply and no transfer progress for this long ends the operation. Keep it well
+  // above a server's delay after a wrong password (pyftpdlib waits 3 s by default).
+  int readTimeoutSec = 30;
+  // Called while uploading; returning false cancels the transfer.
+  std::function<bool(qint64 sent, qint64 total)> progress;
+};
+
+struct FtpResult {
+  int curlCode = 0;    // CURLcode; 0 is success
+  QString errorText;   // empty on success; never contains the password
+  qint64 size = -1;    // remoteSize: the file's size
+  qint64 bytesSent = 0;
+
+  [[nodiscard]] bool ok() const { return curlCode == 0; }
+  // remoteSize/deleteFile of a file that is not there.
+  [[nodiscard]] bool notFound() const;
+};
+
+// FTP operations over libcurl, one fresh connection (easy handle) per call. The object only
+// holds settings, so one instance may be used from several threads at once; each call
+// blocks its thread until done or timed out.
+//
+// Folders are given as "a/b/" (relative to the login folder) or "/a/b" (absolute); each
+// name is sent as it is, percent-encoded in the URL, so names cannot climb out of it.
+class FtpClient final {
+public:
+  explicit FtpClient(FtpEndpoint endpoint, FtpOptions options = {});
+
+  // APPE: adds bytes to the end of remoteDir/name, creating the file (and folders) if needed.
+  [[nodiscard]] FtpResult appendFile(const QString& remoteDir, const QString& name, const QByteArray& bytes) const;
+  // STOR: replaces remoteDir/name with bytes.
+  [[nodiscard]] FtpResult storeFile(const QString& remoteDir, const QString& name, const QByteArray& bytes) const;
+  // SIZE of remoteDir/name in result.size; notFound() when there is no such file.
+  [[nodiscard]] FtpResult remoteSize(const QString& remoteDir, const QString& name) const;
+  // DELE of an absolute path ("/uploads/x/y.jpg").
+  [[nodiscard]] FtpResult deleteFile(const QString& absolutePath) const;
+
+  [[nodiscard]] const FtpEndpoint& endpoint() const { return m_endpoint; }
+  [[nodiscard]] const FtpOptions& options() const { return m_options; }
+
+private:
+  FtpResult upload(const QString& remoteDir, const QString& name, const QByteArray& bytes, bool append) const;
+
+  FtpEndpoint m_endpoint;
+  FtpOptions m_options;
+};
