@@ -1,16 +1,32 @@
+#include "CoreRuntime.h"
 #include "SingleInstance.h"
+#include "StationSkin.h"
+#include "TfrmMain.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // Before anything touches the display: a second station ends silently.
   SingleInstance instance;
   if (!instance.isFirst()) {
-    return 0; // a second station ends silently
+    return 0;
   }
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Ortivo"));
-  window.showMaximized();
-  return QApplication::exec();
+  QApplication app(argc, argv);
+  // The window may hide in the notification area while a dialog closes; only the window's
+  // own close ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  CoreStartup(QCoreApplication::applicationDirPath());
+  StationSkin::apply(app);
+
+  int result = 0;
+  {
+    TfrmMain window;
+    QObject::connect(&window, &TfrmMain::closed, &app, &QCoreApplication::quit);
+    window.FormCreate();
+    window.showOnPrimaryScreen();
+    result = QApplication::exec();
+    window.FormDestroy();
+  }
+  CoreShutdown();
+  return result;
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QStringList>
+
+// Subcommands of ortivo-bench. Each gets the arguments after its name and returns the
+// process exit code.
+int runComposeBench(const QStringList& arguments);
+int runColourBench(const QStringList& arguments);

@@ -1,0 +1,40 @@
+#include "BenchCommands.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+void printUsage() {
+  std::fputs("usage: ortivo-bench <command> [arguments]\n"
+             "  compose IMAGE_DIR [--dpi N] [--out DIR]  one sheet per paper size from every photo\n"
+             "  colour IMAGE_DIR [--repeat N]            colour-template passes on every photo of 20 megapixels or more\n"
+             "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
+             "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
+             stderr);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QGuiApplication app(argc, argv); // fonts for the photo texts
+  std::setvbuf(stdout, nullptr, _IOLBF, 0); // rows appear as they are measured, also in a pipe
+  QStringList arguments = app.arguments().mid(1);
+  if (arguments.isEmpty()) {
+    printUsage();
+    return 2;
+  }
+  const QString command = arguments.takeFirst();
+  if (command == QLatin1String("compose")) {
+    return runComposeBench(arguments);
+  }
+  if (command == QLatin1String("colour") || command == QLatin1String("color")) {
+    return runColourBench(arguments);
+  }
+  printUsage();
+  return 2;
+}

@@ -1,0 +1,329 @@
+#include "ColorAdjustment.h"
+
+#include "RoundHalfEven.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::uint8_t clampToByte(long value) { return static_cast<std::uint8_t>(std::clamp(value, 0L, 255L)); }
+
+// Per-channel tables for blue, green and red (in the pixel's byte order).
+struct ChannelTables {
+  ChannelTable blue = IdentityChannelTable();
+  ChannelTable green = IdentityChannelTable();
+  ChannelTable red = IdentityChannelTable();
+};
+
+// table := step after table
+void passThrough(ChannelTable& table, const ChannelTable& step) {
+  for (auto& entry : table) {
+    entry = step[entry];
+  }
+}
+
+void passThrough(ChannelTables& tables, const ChannelTable& step) {
+  passThrough(tables.blue, step);
+  passThrough(tables.green, step);
+  passThrough(tables.red, step);
+}
+
+bool isIdentity(const ChannelTables& tables) {
+  const ChannelTable identity = IdentityChannelTable();
+  return tables.blue == identity && tables.green == identity && tables.red == identity;
+}
+
+ChannelTable lightnessTable(int bright) {
+  ChannelTable table{};
+  for (int i = 0; i < 256; ++i) {
+    // Integer division truncates toward zero, as the formula wants for negative lightness.
+    const int shift = (bright * (bright > 0 ? 255 - i : i) + 127) / 255;
+    table[static_cast<std::size_t>(i)] = clampToByte(i + shift);
+  }
+  return table;
+}
+
+ChannelTable contrastTable(int contrast) {
+  contrast = std::max(contrast, -255);
+  double x = contrast;
+  if (contrast < 255) {
+    x = contrast / 255.0;
+    if (contrast > 0) {
+      x = 1.0 / (1.0 - x) - 1.0;
+    }
+  }
+  ChannelTable table{};
+  for (int i = 0; i < 256; ++i) {
+    table[static_cast<std::size_t>(i)] =
+        (contrast >= 255 && i == 0) ? std::uint8_t{255} : clampToByte(i + roundHalfEven(i * x));
+  }
+  return table;
+}
+
+ChannelTable gammaTable(float gamma) {
+  ChannelTable table{};
+  const double exponent = 1.0 / gamma;
+  for (int i = 0; i < 256; ++i) {
+    const double value = std::pow((i + 0.5) / 256.0, exponent) * 256.0 - 0.5;
+    // Any positive gamma stays within 0..255; clamping keeps a nonsensical negative one
+    // from producing noise.
+    table[static_cast<std::size_t>(i)] = clampToByte(roundHalfEven(std::clamp(value, -1.0, 256.0)));
+  }
+  return table;
+}
+
+struct HueSaturation {
+  bool hue = false;
+  bool saturation = false;
+  float hueSixths = 0;  // H / 60
+  int S = 0;
+  float sPrime = 0;     // S / 255
+  float growth = 0;     // 1 / (1 - S / 255) - 1, for S > 0
+};
+
+// Round to nearest, ties to even, for |value| < 2^22: adding and removing 1.5 x 2^23 leaves
+// the rounding to the default rounding mode. Much faster than nearbyint, a library call here;
+// strict floating-point semantics (no -ffast-math) keep the pair from being folded away.
+inline float roundFloat(float value) {
+  constexpr float kMagic = 12582912.0f;
+  const float shifted = value + kMagic;
+  return shifted - kMagic;
+}
+
+// Pixels go through the hue and saturation step in blocks held as separate channel arrays,
+// and the step is written without data-dependent branches, so that the compiler can run it
+// on four or eight pixels at a time.
+constexpr int kBlockPixels = 64;
+
+struct PixelBlock {
+  alignas(32) float r[kBlockPixels];
+  alignas(32) float g[kBlockPixels];
+  alignas(32) float b[kBlockPixels];
+};
+
+// The sextant table of the hue shift (which channel takes the maximum, the minimum or the
+// value between) as one formula per channel: a channel lies d x weight(n + h) below the maximum,
+// with n = 5 for red, 3 for green and 1 for blue, and k taken modulo 6.
+inline float sextantWeight(float k) {
+  k = k >= 6.0f ? k - 6.0f : k;
+  return std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f);
+}
+
+template <bool Hue, bool Saturation, bool MoreSaturation>
+void adjustHueSaturation(PixelBlock& block, const HueSaturation& p) {
+  // Locals, not loads through p: a load under a condition would stop the vectoriser.
+  const float hueSixths = p.hueSixths;
+  const float sPrime = p.sPrime;
+  const float growth = p.growth;
+  for (int i = 0; i < kBlockPixels; ++i) {
+    const float R = block.r[i];
+    const float G = block.g[i];
+    const float B = block.b[i];
+    const float mx = std::max(R, std::max(G, B));
+    const float mn = std::min(R, std::min(G, B));
+    const float d = mx - mn;
+    // Grey pixels (d = 0) must stay as they are. With the divisor kept away from zero every
+    // formula below already gives them back unchanged (the hue terms are multiples of d, and
+    // lm is the value itself), so they need no branch of their own.
+    const float safeD = d == 0.0f ? 1.0f : d;
+    float r = R;
+    float g = G;
+    float b = B;
+    if constexpr (Hue) {
+      const float inverseD = 1.0f / safeD;
+      float h = mx == R ? (G - B) * inverseD : (mx == G ? 2.0f + (B - R) * inverseD : 4.0f + (R - G) * inverseD);
+      h += hueSixths;
+      // Hue is circular; the shift is less than a turn, so at most two corrections are due.
+      h = h < 0.0f ? h + 6.0f : h;
+      h = h < 0.0f ? h + 6.0f : h;
+      h = h >= 6.0f ? h - 6.0f : h;
+      r = mx - d * sextantWeight(h + 5.0f);
+      g = mx - d * sextantWeight(h + 3.0f);
+      b = mx - d * sextantWeight(h + 1.0f);
+    }
+    if constexpr (Saturation) {
+      const float sum = mx + mn; // of the input pixel
+      const float lm = sum * 0.5f;
+      float alpha = sPrime;
+      if constexpr (MoreSaturation) {
+        const float den = lm < 128.0f ? sum : 510.0f - sum;
+        const float safeDen = den == 0.0f ? 1.0f : den;
+        const float s = d / safeDen;
+        alpha = s + sPrime >= 1.0f ? safeDen / safeD - 1.0f : growth;
+      }
+      r += (r - lm) * alpha;
+      g += (g - lm) * alpha;
+      b += (b - lm) * alpha;
+    }
+    block.r[i] = r;
+    block.g[i] = g;
+    block.b[i] = b;
+  }
+}
+
+using BlockStep = void (*)(PixelBlock&, const HueSaturation&);
+
+BlockStep blockStepFor(const HueSaturation& p) {
+  if (p.hue) {
+    if (!p.saturation) {
+      return adjustHueSaturation<true, false, false>;
+    }
+    return p.S > 0 ? adjustHueSaturation<true, true, true> : adjustHueSaturation<true, true, false>;
+  }
+  return p.S > 0 ? adjustHueSaturation<false, true, true> : adjustHueSaturation<false, true, false>;
+}
+
+inline std::int32_t roundToChannel(float value) {
+  return static_cast<std::int32_t>(std::clamp(roundFloat(value), 0.0f, 255.0f));
+}
+
+} // namespace
+
+ChannelTable IdentityChannelTable() {
+  ChannelTable table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = static_cast<std::uint8_t>(i);
+  }
+  return table;
+}
+
+bool AdjustLevelsTable(const ColorLevels& levels, ChannelTable& table) {
+  float midtones = levels.Midtones;
+  if (!(midtones > 0.0f) || !std::isfinite(midtones)) {
+    midtones = 1.0f; // 0 means "unset"; negative or non-finite values would blow up the curve
+  }
+  const auto unsignedValue = [](int value) { return static_cast<unsigned>(value); };
+  // 64-bit: values read from the file can be anything.
+  const long long inputSpan = static_cast<long long>(levels.Highlight) - levels.Shadow;
+  const long long outputSpan = static_cast<long long>(levels.OutHighlight) - levels.OutShadow;
+  const bool inputChanges = unsignedValue(levels.Highlight) <= 255 && inputSpan >= 2 && inputSpan < 255;
+  const bool outputChanges =
+      unsignedValue(levels.OutHighlight) <= 255 && unsignedValue(levels.OutShadow) <= 255 && outputSpan < 255;
+  const bool midtonesChange = midtones != 1.0f && midtones >= 0.1f && midtones <= 9.99f;
+  if (!inputChanges && !outputChanges && !midtonesChange) {
+    return false;
+  }
+  if (inputSpan <= 0) {
+    // The ramp would divide by zero or run backwards; the editor never produces this.
+    return false;
+  }
+  const double inputScale = 255.0 / static_cast<double>(inputSpan);
+  const double outputScale = static_cast<double>(outputSpan) / 255.0;
+  const double exponent = 1.0 / midtones;
+  for (auto& entry : table) {
+    const double v = entry;
+    const long e = v <= levels.Shadow ? 0 : std::min(255L, roundHalfEven((v - levels.Shadow) * inputScale));
+    const long curved = roundHalfEven(std::pow(static_cast<double>(e) / 255.0, exponent) * 255.0);
+    const long result = roundHalfEven(static_cast<double>(curved) * outputScale + levels.OutShadow);
+    entry = static_cast<std::uint8_t>(result & 0xFF);
+  }
+  return true;
+}
+
+void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
+  if (colorTemplate.Gamma == 0.0f) {
+    colorTemplate.Gamma = 1.0f;
+  }
+  const TColorTemplate& t = colorTemplate;
+
+  // Everything before the per-pixel hue/saturation step goes into `before`, everything
+  // after it into `after` (the same for all three channels), so that the pixels are walked
+  // exactly once.
+  ChannelTables before;
+  ChannelTable after = IdentityChannelTable();
+
+  AdjustLevelsTable(t.BlueLevels, before.blue);
+  AdjustLevelsTable(t.GreenLevels, before.green);
+  AdjustLevelsTable(t.RedLevels, before.red);
+  AdjustLevelsTable(t.RGBLevels, before.blue);
+  AdjustLevelsTable(t.RGBLevels, before.green);
+  AdjustLevelsTable(t.RGBLevels, before.red);
+
+  HueSaturation hs;
+  if (t.Hue != 0 || t.Saturat != 0 || t.Bright != 0) {
+    const int S = std::clamp(t.Saturat, -255, 255);
+    const int B = std::clamp(t.Bright, -255, 255);
+    // Lightness goes before hue/saturation, except with desaturation, where it goes after.
+    if (B != 0 && S >= 0) {
+      passThrough(before, lightnessTable(B));
+    } else if (B != 0) {
+      passThrough(after, lightnessTable(B));
+    }
+    // Shifts of whole turns change nothing; reducing them keeps the single wrap-around valid.
+    hs.hue = t.Hue % 360 != 0;
+    hs.hueSixths = static_cast<float>(t.Hue % 360) / 60.0f;
+    hs.saturation = S != 0;
+    hs.S = S;
+    hs.sPrime = static_cast<float>(S) / 255.0f;
+    hs.growth = S > 0 && S < 255 ? 1.0f / (1.0f - hs.sPrime) - 1.0f : 0.0f;
+  }
+  if (t.Contrast != 0) {
+    passThrough(after, contrastTable(t.Contrast));
+  }
+  if (std::isfinite(t.Gamma)) {
+    passThrough(after, gammaTable(t.Gamma));
+  }
+
+  const bool perPixel = hs.hue || hs.saturation;
+  if (!perPixel) {
+    passThrough(before, after);
+  }
+  if (!perPixel && isIdentity(before)) {
+    return;
+  }
+  if (picture.isNull()) {
+    return;
+  }
+
+  const QImage::Format original = picture.format();
+  if (original != QImage::Format_RGB32 && original != QImage::Format_ARGB32) {
+    picture.convertTo(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  }
+
+  const int width = picture.width();
+  if (!perPixel) {
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel = line[x];
+        line[x] = (pixel & 0xFF000000u) | (std::uint32_t{before.red[(pixel >> 16) & 0xFFu]} << 16) |
+                  (std::uint32_t{before.green[(pixel >> 8) & 0xFFu]} << 8) | before.blue[pixel & 0xFFu];
+      }
+    }
+  } else {
+    const BlockStep step = blockStepFor(hs);
+    PixelBlock block{};
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<std::uint32_t*>(picture.scanLine(y));
+      for (int x0 = 0; x0 < width; x0 += kBlockPixels) {
+        const int count = std::min(kBlockPixels, width - x0);
+        for (int i = 0; i < count; ++i) {
+          const std::uint32_t pixel = line[x0 + i];
+          block.r[i] = before.red[(pixel >> 16) & 0xFFu];
+          block.g[i] = before.green[(pixel >> 8) & 0xFFu];
+          block.b[i] = before.blue[pixel & 0xFFu];
+        }
+        step(block, hs); // a short last block works on leftovers in the tail, which are ignored
+        alignas(32) std::int32_t red[kBlockPixels];
+        alignas(32) std::int32_t green[kBlockPixels];
+        alignas(32) std::int32_t blue[kBlockPixels];
+        for (int i = 0; i < kBlockPixels; ++i) {
+          red[i] = roundToChannel(block.r[i]);
+          green[i] = roundToChannel(block.g[i]);
+          blue[i] = roundToChannel(block.b[i]);
+        }
+        for (int i = 0; i < count; ++i) {
+          std::uint32_t& pixel = line[x0 + i];
+          pixel = (pixel & 0xFF000000u) | (std::uint32_t{after[static_cast<std::size_t>(red[i])]} << 16) |
+                  (std::uint32_t{after[static_cast<std::size_t>(green[i])]} << 8) |
+                  after[static_cast<std::size_t>(blue[i])];
+        }
+      }
+    }
+  }
+
+  if (original == QImage::Format_ARGB32_Premultiplied) {
+    picture.convertTo(original);
+  }
+}

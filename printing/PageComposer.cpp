@@ -1,0 +1,351 @@
+#include "PageComposer.h"
+
+#include "BitmapDrawing.h"
+#include "OperationLog.h"
+#include "PageLayout.h"
+#include "PaperSizes.h"
+#include "PhotoGeometry.h"
+#include "PhotoLoader.h"
+#include "PhotoText.h"
+#include "PrinterBackend.h"
+#include "RoundHalfEven.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+struct PhotoJob {
+  QString photoNumber;
+  QString framePath;
+  QString folderName;
+  int paperIndex = 0;
+};
+
+// A composed photo, still standing as taken, and where it goes on the page once turned.
+struct ComposedPhoto {
+  QRectF placement;
+  bool turn = false; // a quarter turn clockwise to stand like the page
+};
+
+// A composed photo scaled once to its device rectangle, ready to be sent for every copy.
+struct PreparedPage {
+  QImage bits;
+  DeviceRect rectangle;
+};
+
+tl::unexpected<QString> failure(const QString& reason) { return tl::unexpected(reason); }
+
+void addLog(const ComposeEnvironment& environment, const QString& action, const QString& detail, bool success) {
+  if (environment.addLog) {
+    environment.addLog(action, detail, success);
+  } else {
+    AddLog(action, detail, success ? 1 : 0);
+  }
+}
+
+// The picture to print as the download QR code; a null image when there is none.
+tl::expected<QImage, QString> loadQrPicture(const ComposeEnvironment& environment, const PhotoJob& job,
+                                            ComposerKind kind) {
+  const QString& folder = environment.settings.programFolder;
+  const QString perPhoto =
+      folder + QStringLiteral("Photo/") + job.folderName + u'/' + job.photoNumber + QStringLiteral("_qrcode.jpg");
+  if (QFile::exists(perPhoto)) {
+    auto picture = DecodeImageFile(perPhoto);
+    if (picture) {
+      return std::move(*picture);
+    }
+    // The upload worker writes this file; a bad one must not stop the print.
+    addLog(environment, QStringLiteral("载入照片二维码失败，文件名：") + QFileInfo(perPhoto).fileName(),
+           QStringLiteral("操作失败 "), false);
+    if (kind == ComposerKind::Combined) {
+      return QImage();
+    }
+  }
+  const QString fallback = folder + QStringLiteral("qrcode.bmp");
+  if (!QFile::exists(fallback)) {
+    return QImage();
+  }
+  auto picture = DecodeImageFile(fallback);
+  if (!picture) {
+    return failure(QStringLiteral("default QR picture: ") + picture.error().reason);
+  }
+  return std::move(*picture);
+}
+
+// Frame, text and QR code on the photo; returns where it goes on a page of `page` pixels.
+tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, ComposerKind kind,
+                                           const ComposeEnvironment& environment) {
+  const ComposeSettings& settings = environment.settings;
+  if (photo.isNull()) {
+    return failure(QStringLiteral("photo %1 has no pixels").arg(job.photoNumber));
+  }
+  if (photo.format() != QImage::Format_RGB32) {
+    photo.convertTo(QImage::Format_RGB32);
+  }
+
+  if (job.paperIndex == kPaper4x8) {
+    // The photo takes three quarters of the sheet; text and QR code land on the whole sheet.
+    const QSize box = FourByEightPhotoBox(page);
+    QImage sheet(page, QImage::Format_RGB32);
+    if (sheet.isNull()) {
+      return failure(QStringLiteral("no memory for a %1 x %2 sheet").arg(page.width()).arg(page.height()));
+    }
+    sheet.fill(Qt::white);
+    {
+      QPainter painter(&sheet);
+      painter.setClipRect(QRect(QPoint(0, 0), box)); // fill mode must not spill into the text quarter
+      DrawBitmapScaled(photo, painter, PlacementOnPage(photo.size(), box, settings.PrintMode));
+    }
+    photo = std::move(sheet);
+  }
+
+  const QPoint crop = CropOffsets(photo.size(), page, settings.PrintMode);
+
+  if (!job.framePath.isEmpty() && QFile::exists(job.framePath)) {
+    auto frame = DecodeImageFile(job.framePath);
+    if (!frame) {
+      return failure(QStringLiteral("frame: ") + frame.error().reason);
+    }
+    if (FrameNeedsTurn(photo.size(), frame->size())) {
+      RotateBitmap90(*frame);
+    }
+    const QRectF window = settings.PrintMode == 0
+                              ? QRectF(0, 0, photo.width(), photo.height())
+                              : QRectF(crop.x(), crop.y(), photo.width() - 2.0 * crop.x(), photo.height() - 2.0 * crop.y());
+    QPainter painter(&photo);
+    DrawBitmapScaled(*frame, painter, window);
+  }
+
+  const QPoint margins = TextMargins(kind, settings.TextLeftMargins, settings.TextBottomMargins);
+  const int left = crop.x() + margins.x() + 50;
+  const int top = photo.height() - crop.y() - margins.y() - 50;
+  const QRectF reference = DrawPhotoText(photo, job.photoNumber, left, top, settings);
+
+  if (settings.PrintQrcode) {
+    auto qr = loadQrPicture(environment, job, kind);
+    if (!qr) {
+      return tl::unexpected(qr.error());
+    }
+    if (!qr->isNull()) {
+      QPainter painter(&photo);
+      DrawBitmapScaled(*qr, painter, QrCodeSquare(photo.size(), job.paperIndex, settings.QrcodeScale, left, reference));
+    }
+  }
+
+  // Text and QR code were drawn along the photo's own bottom edge; only now does it turn. The
+  // turn itself is made after scaling to the page, on far fewer pixels (prepareForDevice).
+  const bool turn = IsLandscape(photo.size()) != IsLandscape(page);
+  return ComposedPhoto{PlacementOnPage(turn ? photo.size().transposed() : photo.size(), page, settings.PrintMode), turn};
+}
+
+// Scales (then turns) the composed photo to its device rectangle.
+tl::expected<PreparedPage, QString> prepareForDevice(const QImage& photo, const ComposedPhoto& composed) {
+  const DeviceRect rectangle = ToDeviceRect(composed.placement);
+  const QSize size(rectangle.right - rectangle.left, rectangle.bottom - rectangle.top);
+  if (size.isEmpty()) {
+    return failure(QStringLiteral("the photo has no area on the page"));
+  }
+  const QSize unturned = composed.turn ? size.transposed() : size;
+  QImage bits =
+      photo.size() == unturned ? photo : photo.scaled(unturned, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (bits.isNull()) {
+    return failure(QStringLiteral("no memory to scale the photo to %1 x %2").arg(size.width()).arg(size.height()));
+  }
+  if (composed.turn) {
+    RotateBitmap90(bits);
+  }
+  return PreparedPage{std::move(bits), rectangle};
+}
+
+tl::expected<std::unique_ptr<IPrintDocument>, QString> openDocument(const ComposeEnvironment& environment,
+                                                                    const QString& printerName,
+                                                                    const QString& documentName) {
+  if (!environment.backend) {
+    return failure(QStringLiteral("no printer backend"));
+  }
+  environment.backend->setDefaultPrinter(printerName);
+  // Copies are sent as pages, so the spooler is asked for one.
+  std::unique_ptr<IPrintDocument> document = environment.backend->beginDocument(printerName, documentName, 1);
+  if (!document) {
+    return failure(QStringLiteral("cannot open printer \"%1\"").arg(printerName));
+  }
+  if (document->pageSizePixels().isEmpty() || !document->painter()) {
+    return failure(QStringLiteral("printer \"%1\" offers no page to draw on").arg(printerName));
+  }
+  return document;
+}
+
+// Sends the pages `repetitions` times, in order, and hands the document to the spooler.
+ComposeResult sendPages(IPrintDocument& document, const QList<PreparedPage>& pages, int repetitions,
+                        const QString& printerName) {
+  bool first = true;
+  for (int repetition = 0; repetition < repetitions; ++repetition) {
+    for (const PreparedPage& page : pages) {
+      if (!first && !document.newPage()) {
+        return failure(QStringLiteral("printer \"%1\" refused a new page").arg(printerName));
+      }
+      first = false;
+      QPainter* painter = document.painter();
+      if (!painter) {
+        return failure(QStringLiteral("printer \"%1\" offers no page to draw on").arg(printerName));
+      }
+      SendBitmapToDevice(*painter, page.rectangle, page.bits);
+    }
+  }
+  // A job the spooler refused was not printed; saying so lets it be tried again.
+  if (!document.finish()) {
+    return failure(QStringLiteral("printer \"%1\" did not accept the document").arg(printerName));
+  }
+  return {};
+}
+
+tl::expected<QImage, QString> exportCanvas(const ComposeSettings& settings, int paperIndex) {
+  if (!IsValidPaperIndex(paperIndex)) {
+    return failure(QStringLiteral("unknown paper size %1").arg(paperIndex));
+  }
+  if (settings.ExportDPI <= 0) {
+    return failure(QStringLiteral("no export resolution set"));
+  }
+  const PaperDimension paper = PaperDimensions[static_cast<std::size_t>(paperIndex)];
+  QImage canvas(InchesToPixels(paper.shortSide, settings.ExportDPI), InchesToPixels(paper.longSide, settings.ExportDPI),
+                QImage::Format_RGB32);
+  if (canvas.isNull()) {
+    return failure(QStringLiteral("no memory for the export canvas"));
+  }
+  return canvas;
+}
+
+QString exportPath(const ComposeSettings& settings, const QString& photoNumber) {
+  const QString fileName = photoNumber + QStringLiteral(".jpg");
+  if (settings.ExportSavePath.isEmpty()) {
+    return settings.programFolder + fileName;
+  }
+  return QDir(settings.ExportSavePath).filePath(fileName);
+}
+
+ComposeResult drawAndExport(QImage& canvas, const QImage& photo, const ComposedPhoto& composed,
+                            const ComposeSettings& settings, const QString& photoNumber) {
+  auto prepared = prepareForDevice(photo, composed);
+  if (!prepared) {
+    return tl::unexpected(prepared.error());
+  }
+  // A fresh white sheet for every photo, so that a fitted photo never shows the previous
+  // photo around it.
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    DrawBitmapScaled(prepared->bits, painter, composed.placement);
+  }
+  const int dotsPerMetre = static_cast<int>(roundHalfEven(settings.ExportDPI / 0.0254));
+  canvas.setDotsPerMeterX(dotsPerMetre);
+  canvas.setDotsPerMeterY(dotsPerMetre);
+
+  const QString path = exportPath(settings, photoNumber);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  }
+  QImageWriter writer(&file, "jpeg");
+  writer.setQuality(95);
+  if (!writer.write(canvas)) {
+    file.cancelWriting();
+    return failure(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
+  }
+  if (!file.commit()) {
+    return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  }
+  return {};
+}
+
+} // namespace
+
+ComposeResult ComposeAndPrintSingle(const ComposeEnvironment& environment, const QString& printerName, int paperIndex,
+                                    int copies, const QString& folderName, const QString& framePath,
+                                    const QString& photoNumber, QImage& photo) {
+  const PhotoJob job{photoNumber, framePath, folderName, paperIndex};
+  if (environment.settings.AutoExport) {
+    auto canvas = exportCanvas(environment.settings, paperIndex);
+    if (!canvas) {
+      return tl::unexpected(canvas.error());
+    }
+    const auto placement = composePhoto(photo, canvas->size(), job, ComposerKind::Single, environment);
+    if (!placement) {
+      return tl::unexpected(placement.error());
+    }
+    return drawAndExport(*canvas, photo, *placement, environment.settings, photoNumber);
+  }
+
+  if (copies < 1) {
+    return {};
+  }
+  auto document = openDocument(environment, printerName, photoNumber);
+  if (!document) {
+    return tl::unexpected(document.error());
+  }
+  const QSize page = (*document)->pageSizePixels();
+  const auto placement = composePhoto(photo, page, job, ComposerKind::Single, environment);
+  if (!placement) {
+    return tl::unexpected(placement.error());
+  }
+  auto prepared = prepareForDevice(photo, *placement);
+  if (!prepared) {
+    return tl::unexpected(prepared.error());
+  }
+  return sendPages(**document, {*prepared}, copies, printerName);
+}
+
+ComposeResult ComposeAndPrintCombined(const ComposeEnvironment& environment, const QString& printerName,
+                                      TPrintInfoArray& photos) {
+  if (photos.isEmpty() || photos.first().Copies < 1) {
+    return {};
+  }
+  const int repetitions = photos.first().Copies;
+  const auto jobOf = [](const TPrintInfo& info) {
+    return PhotoJob{info.PhotoNumber, info.FramePath, info.FolderName, info.PaperIndex};
+  };
+
+  if (environment.settings.AutoExport) {
+    // One file per photo; repeating the set would only write the same files again.
+    auto canvas = exportCanvas(environment.settings, photos.first().PaperIndex);
+    if (!canvas) {
+      return tl::unexpected(canvas.error());
+    }
+    for (TPrintInfo& info : photos) {
+      const auto placement = composePhoto(info.Bitmap, canvas->size(), jobOf(info), ComposerKind::Combined, environment);
+      if (!placement) {
+        return tl::unexpected(placement.error());
+      }
+      if (auto written = drawAndExport(*canvas, info.Bitmap, *placement, environment.settings, info.PhotoNumber);
+          !written) {
+        return written;
+      }
+    }
+    return {};
+  }
+
+  auto document = openDocument(environment, printerName, photos.first().PhotoNumber);
+  if (!document) {
+    return tl::unexpected(document.error());
+  }
+  const QSize page = (*document)->pageSizePixels();
+  QList<PreparedPage> pages;
+  for (TPrintInfo& info : photos) {
+    const auto placement = composePhoto(info.Bitmap, page, jobOf(info), ComposerKind::Combined, environment);
+    if (!placement) {
+      return tl::unexpected(placement.error());
+    }
+    auto prepared = prepareForDevice(info.Bitmap, *placement);
+    if (!prepared) {
+      return tl::unexpected(prepared.error());
+    }
+    pages.append(std::move(*prepared));
+  }
+  return sendPages(**document, pages, repetitions, printerName);
+}

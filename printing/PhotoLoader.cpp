@@ -1,0 +1,149 @@
+#include "PhotoLoader.h"
+
+#include "ColorAdjustment.h"
+#include "ColorTemplateList.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTransform>
+
+#include <mutex>
+
+namespace {
+
+ImageLoadError cannotOpen(const QString& path, const QString& why) {
+  return {ImageLoadError::Kind::CannotOpen, QStringLiteral("%1: %2").arg(path, why)};
+}
+
+ImageLoadError cannotDecode(const QString& path, const QString& why) {
+  return {ImageLoadError::Kind::CannotDecode, QStringLiteral("%1: %2").arg(path, why)};
+}
+
+ImageResult<QByteArray> readWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    return tl::unexpected(cannotOpen(path, file.errorString()));
+  }
+  if (file.size() > kMaxPictureFileBytes) {
+    return tl::unexpected(cannotOpen(path, QStringLiteral("file of %1 bytes is too large").arg(file.size())));
+  }
+  QByteArray bytes = file.readAll();
+  if (bytes.isEmpty()) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("empty file")));
+  }
+  return bytes;
+}
+
+// Qt's JPEG decoder fills a cut-off file with grey and reports success; a print of half a
+// photo must not go out, so a JPEG whose last scan never reaches its end marker is refused.
+// Markers cannot occur inside entropy-coded data, so no end marker after the last
+// start-of-scan means the data stops in the middle of a scan.
+bool isTruncatedJpeg(const QByteArray& bytes) {
+  if (!bytes.startsWith("\xFF\xD8")) {
+    return false;
+  }
+  const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+  if (lastScan < 0) {
+    return false; // no image data at all: the decoder reports that itself
+  }
+  return bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0;
+}
+
+bool swapsAxes(QImageIOHandler::Transformations transformation) {
+  return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+ImageResult<QImage> decode(const QString& path, const QSize& bounds) {
+  InitialiseImageDecoding();
+  auto bytes = readWhole(path);
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  if (isTruncatedJpeg(*bytes)) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("the JPEG data is cut off")));
+  }
+  QBuffer buffer(&*bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  if (!reader.canRead()) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("not a picture that can be decoded")));
+  }
+  // Formats that cannot tell their size before decoding are decoded whole and scaled after.
+  const QSize size = reader.size();
+  bool scaleAfterwards = false;
+  if (size.isValid()) {
+    QSize outputSize = size;
+    if (bounds.isValid()) {
+      // The reader scales before it applies the EXIF turn, so the bounds turn with it.
+      const QSize rawBounds = swapsAxes(reader.transformation()) ? bounds.transposed() : bounds;
+      if (size.width() > rawBounds.width() || size.height() > rawBounds.height()) {
+        outputSize = size.scaled(rawBounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        reader.setScaledSize(outputSize);
+      }
+    }
+    const qint64 outputBytes = qint64{outputSize.width()} * outputSize.height() * 4;
+    if (outputBytes > qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024) {
+      return tl::unexpected(cannotDecode(
+          path, QStringLiteral("%1 x %2 pixels exceed the decoding limit").arg(size.width()).arg(size.height())));
+    }
+  } else {
+    scaleAfterwards = bounds.isValid();
+  }
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) {
+    return tl::unexpected(cannotDecode(path, reader.errorString()));
+  }
+  if (scaleAfterwards && (image.width() > bounds.width() || image.height() > bounds.height())) {
+    image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  return image;
+}
+
+} // namespace
+
+void InitialiseImageDecoding() {
+  static std::once_flag once;
+  std::call_once(once, [] { QImageReader::setAllocationLimit(kDecodeAllocationLimitMegabytes); });
+}
+
+ImageResult<QImage> DecodeImageFile(const QString& path) { return decode(path, QSize()); }
+
+ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds) {
+  if (!bounds.isValid() || bounds.isEmpty()) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("empty thumbnail size")));
+  }
+  return decode(path, bounds);
+}
+
+ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const TColorTemplate* colorTemplate) {
+  auto decoded = DecodeImageFile(path);
+  if (!decoded) {
+    return decoded;
+  }
+  QImage photo = std::move(*decoded);
+  int quarterTurns = 0;
+  if (rotation == 90 || rotation == -270) {
+    quarterTurns = 1;
+  } else if (rotation == 180 || rotation == -180) {
+    quarterTurns = 2;
+  } else if (rotation == 270 || rotation == -90) {
+    quarterTurns = 3;
+  }
+  if (quarterTurns != 0) {
+    photo = photo.transformed(QTransform().rotate(90.0 * quarterTurns));
+  }
+  photo.convertTo(QImage::Format_RGB32);
+  if (colorTemplate) {
+    TColorTemplate applied = *colorTemplate;
+    ApplyColorTemplate(photo, applied);
+  }
+  return photo;
+}
+
+ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, int colorTemplateIndex) {
+  const std::optional<TColorTemplate> colorTemplate =
+      colorTemplateIndex == -1 ? std::nullopt : ColorTemplates().at(colorTemplateIndex);
+  return LoadPhotoForPrint(path, rotation, colorTemplate ? &*colorTemplate : nullptr);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "TColorTemplate.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+// The program's one picture decoder: photos for printing, previews, uploads and thumbnails,
+// frames and QR pictures all come through here, so that every picture is read the same way:
+// the file is read whole (and closed at once), decoded from memory under one allocation
+// limit, with the camera's EXIF orientation applied. Thread-safe; call from any thread.
+
+struct ImageLoadError {
+  enum class Kind {
+    CannotOpen,  // missing, unreadable or too large a file
+    CannotDecode // read, but not a picture we can decode (corrupt, truncated, too many pixels)
+  };
+  Kind kind = Kind::CannotDecode;
+  QString reason;
+};
+
+template <typename T>
+using ImageResult = tl::expected<T, ImageLoadError>;
+
+// Largest decoded picture: 256 MB, i.e. 64 megapixels of 32-bit pixels. A 50-megapixel
+// camera photo fits; a forged header claiming billions of pixels is refused before any
+// memory is taken.
+inline constexpr int kDecodeAllocationLimitMegabytes = 256;
+// Largest file read into memory.
+inline constexpr qint64 kMaxPictureFileBytes = qint64{512} * 1024 * 1024;
+
+// Sets the decoder's allocation limit. Call once at start; the decoders also make sure it
+// is set before their first use.
+void InitialiseImageDecoding();
+
+// Decodes a picture in any supported format (JPEG, PNG, BMP, TIFF, ...), keeping its alpha.
+[[nodiscard]] ImageResult<QImage> DecodeImageFile(const QString& path);
+
+// Decodes at reduced size for thumbnails: the result fits within `bounds` (never enlarged),
+// decoded directly at that size where the format allows (JPEG DCT scaling), so photos too
+// large for a full decode still give thumbnails.
+[[nodiscard]] ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds);
+
+// A photo prepared for printing: decoded, turned by the job's rotation (90 or -270: a quarter
+// turn clockwise; 180 or -180: half a turn; 270 or -90: three quarters; anything else: none),
+// the colour template applied when one is given, as a 24-bit (RGB32) bitmap.
+[[nodiscard]] ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation,
+                                                    const TColorTemplate* colorTemplate);
+// The same with a template index into the process-wide list; -1 or an index outside the
+// list means no template.
+[[nodiscard]] ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, int colorTemplateIndex);

@@ -1,0 +1,163 @@
+#include "ColorTemplateList.h"
+#include "PhotoLoader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Left half red, right half blue: shows which way a picture was turned.
+QImage halves(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width / 2; ++x) {
+      image.setPixel(x, y, qRgb(255, 0, 0));
+    }
+  }
+  return image;
+}
+
+QByteArray encode(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 95);
+  return bytes;
+}
+
+// An APP1 Exif segment holding only the orientation tag, placed right after SOI.
+QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation) {
+  QByteArray tiff("II*\0\x08\0\0\0", 8);
+  tiff += QByteArray("\x01\x00", 2);                         // one IFD entry
+  tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT x1
+  tiff += QByteArray(1, static_cast<char>(orientation)) + QByteArray(3, '\0');
+  tiff += QByteArray(4, '\0');                               // no next IFD
+  const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+  QByteArray segment("\xFF\xE1", 2);
+  const quint16 length = static_cast<quint16>(payload.size() + 2);
+  segment += static_cast<char>(length >> 8);
+  segment += static_cast<char>(length & 0xFF);
+  segment += payload;
+  return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// Claims a 60000 x 60000 picture in the frame header of a small JPEG.
+QByteArray withForgedSize(QByteArray jpeg) {
+  const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+  EXPECT_GT(sof, 0);
+  const char huge[2] = {static_cast<char>(0xEA), static_cast<char>(0x60)};
+  jpeg.replace(sof + 5, 2, QByteArray(huge, 2));
+  jpeg.replace(sof + 7, 2, QByteArray(huge, 2));
+  return jpeg;
+}
+
+class PhotoLoader : public ::testing::Test {
+protected:
+  QString write(const QString& name, const QByteArray& bytes) {
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  QTemporaryDir m_dir;
+};
+
+TEST_F(PhotoLoader, BadFilesFailWithAReason) {
+  const QByteArray jpeg = encode(halves(64, 48), "jpg");
+  const QByteArray png = encode(halves(64, 48), "png");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"zero-byte.jpg", {}},
+      {"not-a-picture.jpg", QByteArray("this is text, not a photo\n").repeated(20)},
+      {"header-then-garbage.jpg", jpeg.left(20) + QByteArray(500, '\x55')},
+      {"truncated.jpg", jpeg.left(jpeg.size() * 6 / 10)},
+      {"truncated.png", png.left(png.size() / 2)},
+      {"forged-huge.jpg", withForgedSize(jpeg)},
+  };
+  for (const Case& c : cases) {
+    const auto result = LoadPhotoForPrint(write(QString::fromLatin1(c.name), c.bytes), 0, nullptr);
+    ASSERT_FALSE(result.has_value()) << c.name;
+    EXPECT_EQ(result.error().kind, ImageLoadError::Kind::CannotDecode) << c.name;
+    EXPECT_TRUE(result.error().reason.contains(QString::fromLatin1(c.name))) << c.name;
+  }
+  const auto missing = LoadPhotoForPrint(m_dir.filePath(QStringLiteral("missing.jpg")), 0, nullptr);
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().kind, ImageLoadError::Kind::CannotOpen);
+
+  EXPECT_TRUE(LoadPhotoForPrint(write(QStringLiteral("whole.jpg"), jpeg), 0, nullptr).has_value());
+}
+
+TEST_F(PhotoLoader, TurnsByTheJobRotation) {
+  const QString path = write(QStringLiteral("p.png"), encode(halves(20, 10), "png"));
+  struct Case {
+    int rotation;
+    QSize size;
+    QRgb topLeft;
+  };
+  const Case cases[] = {
+      {0, {20, 10}, qRgb(255, 0, 0)},   {90, {10, 20}, qRgb(255, 0, 0)},  {-270, {10, 20}, qRgb(255, 0, 0)},
+      {180, {20, 10}, qRgb(0, 0, 255)}, {-180, {20, 10}, qRgb(0, 0, 255)}, {270, {10, 20}, qRgb(0, 0, 255)},
+      {-90, {10, 20}, qRgb(0, 0, 255)}, {45, {20, 10}, qRgb(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    const auto photo = LoadPhotoForPrint(path, c.rotation, nullptr);
+    ASSERT_TRUE(photo.has_value()) << c.rotation;
+    EXPECT_EQ(photo->size(), c.size) << c.rotation;
+    EXPECT_EQ(photo->pixel(0, 0), c.topLeft) << c.rotation;
+    EXPECT_EQ(photo->format(), QImage::Format_RGB32);
+  }
+}
+
+TEST_F(PhotoLoader, HonoursExifOrientationForPrintsAndThumbnails) {
+  // Orientation 6: the camera was turned; the picture must be shown turned clockwise.
+  const QString path = write(QStringLiteral("camera.jpg"), withExifOrientation(encode(halves(400, 300), "jpg"), 6));
+  const auto photo = LoadPhotoForPrint(path, 0, nullptr);
+  ASSERT_TRUE(photo.has_value());
+  EXPECT_EQ(photo->size(), QSize(300, 400));
+  EXPECT_GT(qRed(photo->pixel(150, 20)), 200);
+  EXPECT_GT(qBlue(photo->pixel(150, 380)), 200);
+
+  const auto thumbnail = DecodeImageFileScaled(path, QSize(100, 100));
+  ASSERT_TRUE(thumbnail.has_value());
+  EXPECT_EQ(thumbnail->size(), QSize(75, 100));
+  EXPECT_GT(qRed(thumbnail->pixel(37, 5)), 200);
+}
+
+TEST_F(PhotoLoader, ThumbnailsNeverEnlargeAndWorkBeyondTheFullDecodeLimit) {
+  const QString small = write(QStringLiteral("small.jpg"), encode(halves(40, 30), "jpg"));
+  EXPECT_EQ(DecodeImageFileScaled(small, QSize(100, 100))->size(), QSize(40, 30));
+
+  // 9000 x 8000 = 72 megapixels: too many for a full decode, fine for a thumbnail.
+  QImage big(9000, 8000, QImage::Format_Grayscale8);
+  big.fill(90);
+  const QString bigPath = write(QStringLiteral("big.jpg"), encode(big, "jpg"));
+  const auto full = DecodeImageFile(bigPath);
+  ASSERT_FALSE(full.has_value());
+  EXPECT_TRUE(full.error().reason.contains(QStringLiteral("9000 x 8000")));
+  const auto thumbnail = DecodeImageFileScaled(bigPath, QSize(160, 160));
+  ASSERT_TRUE(thumbnail.has_value());
+  EXPECT_EQ(thumbnail->size(), QSize(160, 142));
+}
+
+TEST_F(PhotoLoader, AppliesTheColourTemplateByIndex) {
+  const QString path = write(QStringLiteral("p.png"), encode(halves(20, 10), "png"));
+  TColorTemplate cyan;
+  cyan.Hue = 180;
+  ColorTemplates().replaceAll({cyan});
+  EXPECT_EQ(LoadPhotoForPrint(path, 0, 0)->pixel(0, 0), qRgb(0, 255, 255));
+  EXPECT_EQ(LoadPhotoForPrint(path, 0, -1)->pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(LoadPhotoForPrint(path, 0, 1)->pixel(0, 0), qRgb(255, 0, 0)) << "an index past the list means none";
+  EXPECT_EQ(LoadPhotoForPrint(path, 90, 0)->pixel(0, 0), qRgb(0, 255, 255)) << "turned and coloured";
+  FreeColorTemplates();
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ConfigTestSupport.h"
+#include "ProgramFolder.h"
+#include "SystemActions.h"
+
+#include <QDir>
+
+#include <memory>
+
+// Records power requests; nothing in a test ever powers anything off.
+class RecordingPowerControl final : public IPowerControl {
+public:
+  bool shutdown(Mode mode) override {
+    modes.append(mode);
+    return true;
+  }
+  QList<Mode> modes;
+};
+
+// A fresh program folder holding config.dat and the user store, the configuration back at
+// its defaults (a registered station, so no first-show dialog waits for an answer), and
+// recording doubles for the autostart entry and the power seam.
+class StationTest : public ConfigStoreTest {
+protected:
+  void SetUp() override {
+    ConfigStoreTest::SetUp();
+    SetProgramFolder(m_dir.path());
+    m_power = std::make_shared<RecordingPowerControl>();
+    InstallPowerControl(m_power);
+    EditClientConfig([](TClientConfig& config) { config.Registered = true; });
+  }
+
+  void TearDown() override {
+    InstallPowerControl(nullptr);
+    SetProgramFolder(QDir::tempPath() + QStringLiteral("/ortivo-test-no-program-folder"));
+    ConfigStoreTest::TearDown();
+  }
+
+  std::shared_ptr<RecordingPowerControl> m_power;
+};
