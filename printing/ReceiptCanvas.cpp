@@ -21,6 +21,7 @@ int ReceiptCanvas::textHeight(const QString& /*text*/) const { return m_painter.
 void ReceiptCanvas::drawAt(int x, const QString& text) {
   // drawText places the baseline; the receipt's positions are top-left corners.
   m_painter.drawText(x, m_y + m_painter.fontMetrics().ascent(), text);
+  m_drawn.append({x, m_y, m_font.pointSize(), text});
 }
 
 void ReceiptCanvas::line(int x, const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 
 class QPainter;
@@ -10,6 +11,14 @@ class QPainter;
 // moves y by the text's height plus 5. Sizes are font sizes in points at the device's
 // resolution; the face is the default one (fontconfig supplies the Chinese glyphs).
 // Used by one thread while its document is open.
+// One text of a receipt as it was placed: top-left corner in device pixels, size in points.
+struct ReceiptText {
+  int x = 0;
+  int y = 0;
+  int pointSize = 0;
+  QString text;
+};
+
 class ReceiptCanvas final {
 public:
   // width: the page width, measured once, that centred text is placed in.
@@ -26,6 +35,8 @@ public:
   // A line whose x centres the text in the page width (rounded toward zero).
   void centredLine(const QString& text);
   [[nodiscard]] QPainter& painter() { return m_painter; }
+  // Every text drawn so far, in drawing order.
+  [[nodiscard]] const QList<ReceiptText>& drawn() const { return m_drawn; }
 
   void advance(int pixels) { m_y += pixels; }
   [[nodiscard]] int y() const { return m_y; }
@@ -45,4 +56,5 @@ private:
   int m_width;
   int m_y = 0;
   QFont m_font;
+  QList<ReceiptText> m_drawn;
 };

@@ -3,7 +3,6 @@
 #include "BitmapDrawing.h"
 #include "ClientConfig.h"
 #include "ConfigStore.h"
-#include "DateTimeFormats.h"
 #include "FolderListing.h"
 #include "ImportInfo.h"
 #include "NameTables.h"
@@ -16,6 +15,8 @@
 
 #include <QFileInfo>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,7 +44,8 @@ void drawNumber(ReceiptCanvas& canvas, int number) {
 ReceiptPrinter::ReceiptPrinter(PrinterBackend& backend, AddLogFunction addLog)
     : m_backend(backend), m_addLog(std::move(addLog)), m_clock([] { return QDateTime::currentDateTime(); }) {}
 
-QString ReceiptPrinter::now() const { return FormatDateTime(m_clock()); }
+// The receipt's time has a fixed form, whatever the machine's formats.
+QString ReceiptPrinter::now() const { return m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 QString ReceiptPrinter::receiptPrinter() const {
   const QString configured = ClientConfig().ReceiptPrintName;
@@ -51,6 +53,24 @@ QString ReceiptPrinter::receiptPrinter() const {
     return configured;
   }
   return m_backend.defaultPrinterName();
+}
+
+QStringList ReceiptPrinter::lastReceiptLines() const {
+  QList<ReceiptText> texts = m_lastTexts;
+  std::stable_sort(texts.begin(), texts.end(), [](const ReceiptText& a, const ReceiptText& b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+  });
+  QStringList lines;
+  int lineY = 0;
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    if (i == 0 || texts.at(i).y != lineY) {
+      lines.append(texts.at(i).text);
+      lineY = texts.at(i).y;
+    } else {
+      lines.last() += QStringLiteral(" | ") + texts.at(i).text;
+    }
+  }
+  return lines;
 }
 
 ReceiptPrinter::Result ReceiptPrinter::printDocument(const QString& printer, const QString& title, int copies,
@@ -68,6 +88,7 @@ ReceiptPrinter::Result ReceiptPrinter::printDocument(const QString& printer, con
   ReceiptCanvas canvas(*painter, document->pageSizePixels().width());
   draw(canvas);
   canvas.finish();
+  m_lastTexts = canvas.drawn();
   if (!document->finish()) {
     const QString reason = QStringLiteral("打印机未接受文档：") + printer;
     if (m_addLog) {

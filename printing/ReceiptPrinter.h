@@ -1,17 +1,18 @@
 #pragma once
 
+#include "ReceiptCanvas.h"
 #include "TBillsreceivable.h"
 #include "TDownreceipt.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 #include <tl/expected.hpp>
 
 class PrinterBackend;
-class ReceiptCanvas;
 struct PrintTask;
 
 // The receipts of the receipt printer (ReceiptPrintName): the download receipt ("照片下载单")
@@ -35,6 +36,11 @@ public:
 
   // The time printed in the head (default: now).
   void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+  // The texts of the last receipt drawn, where they were placed.
+  [[nodiscard]] const QList<ReceiptText>& lastReceiptTexts() const { return m_lastTexts; }
+  // The same as lines: the texts of one height joined by " | " from left to right.
+  [[nodiscard]] QStringList lastReceiptLines() const;
 
   // One receipt with a row per entry, DownloadReceiptCount copies; then empties the list.
   // Nothing (and no number) for an empty list.
@@ -61,4 +67,5 @@ private:
   PrinterBackend& m_backend;
   AddLogFunction m_addLog;
   std::function<QDateTime()> m_clock;
+  QList<ReceiptText> m_lastTexts;
 };

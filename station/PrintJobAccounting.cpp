@@ -1,7 +1,6 @@
 #include "PrintJobAccounting.h"
 
 #include "ClientConfig.h"
-#include "DateTimeFormats.h"
 #include "FolderListing.h"
 #include "IPrintJournal.h"
 #include "IPrintRecordSink.h"
@@ -33,6 +32,8 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
   const TUserInfo account = UserInfoSnapshot();
   const QString fileNo = QFileInfo(task.PhotoPath).completeBaseName();
   const QDateTime now = m_setup.clock();
+  // The record's and the row's forms are fixed: the service and the statistics compare them as text.
+  const QString printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
   const ExtraCharge extras = ChargeForExtras(task.ExtraCosts, task.Copies, config.ExtracostUsecopies);
   log(QStringLiteral("打印照片：") + fileNo, QStringLiteral("操作成功 "), true);
@@ -51,8 +52,8 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     LocalRecordDatabase::PrintRow row;
     row.Mid = account.mid;
     row.FileNo = fileNo;
-    row.PrintDateTime = FormatDateTime(now);
-    row.PrintDate = FormatDate(now.date());
+    row.PrintDateTime = printTime;
+    row.PrintDate = now.toString(QStringLiteral("yyyy-MM-dd"));
     row.Paper = task.PaperIndex;
     // Bookmarks and other kinds are kept as photo prints without price or printer.
     row.PrintName = otherKind ? QString() : charge.printerText;
@@ -76,7 +77,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
   fields.fee = charge.fee;
   fields.printerText = charge.printerText;
   fields.fileNo = fileNo;
-  fields.printTime = FormatDateTime(now);
+  fields.printTime = printTime;
   fields.photographer = photographer;
   fields.operatorName = operatorName;
   fields.extraFee = extras.fee;

@@ -1,7 +1,10 @@
-# Print commands: pricing, printer choice, bills, record texts, the package picker.
+# Print commands: pricing, printer choice, bills, record texts, the package picker, and the
+# commands end to end on virtual printers with the local database.
 ortivo_add_test(station_printflow_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PrintFlowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrintPackagePickerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrintPricingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReceivableBillsTest.cpp
-  LIBS ortivo_station)
+    ${CMAKE_SOURCE_DIR}/tests/support/PrintTestHome.h
+  LIBS ortivo_station ortivo_test_messages)
