@@ -6,3 +6,4 @@
 // process exit code.
 int runComposeBench(const QStringList& arguments);
 int runColourBench(const QStringList& arguments);
+int runImportBench(const QStringList& arguments);

@@ -10,6 +10,8 @@ void printUsage() {
   std::fputs("usage: ortivo-bench <command> [arguments]\n"
              "  compose IMAGE_DIR [--dpi N] [--out DIR]  one sheet per paper size from every photo\n"
              "  colour IMAGE_DIR [--repeat N]            colour-template passes on every photo of 20 megapixels or more\n"
+             "  import SOURCE_DIR [--out DIR] [--cell WxH] [--parallel N]\n"
+             "                                           one import batch of every picture below SOURCE_DIR\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -34,6 +36,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("colour") || command == QLatin1String("color")) {
     return runColourBench(arguments);
+  }
+  if (command == QLatin1String("import")) {
+    return runImportBench(arguments);
   }
   printUsage();
   return 2;

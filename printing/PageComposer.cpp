@@ -28,6 +28,13 @@ struct PhotoJob {
   int paperIndex = 0;
 };
 
+// The pictures laid over a photo, decoded before any document is opened, so that a bad file
+// fails the job before the printer has been started. Null images: none.
+struct PhotoAssets {
+  QImage frame;
+  QImage qr;
+};
+
 // A composed photo, still standing as taken, and where it goes on the page once turned.
 struct ComposedPhoto {
   QRectF placement;
@@ -79,10 +86,30 @@ tl::expected<QImage, QString> loadQrPicture(const ComposeEnvironment& environmen
   return std::move(*picture);
 }
 
+tl::expected<PhotoAssets, QString> loadAssets(const ComposeEnvironment& environment, const PhotoJob& job,
+                                              ComposerKind kind) {
+  PhotoAssets assets;
+  // A frame that is not there is no frame; one that is there must decode.
+  if (!job.framePath.isEmpty() && QFile::exists(job.framePath)) {
+    auto frame = DecodeImageFile(job.framePath);
+    if (!frame) {
+      return failure(QStringLiteral("frame: ") + frame.error().reason);
+    }
+    assets.frame = std::move(*frame);
+  }
+  if (environment.settings.PrintQrcode) {
+    auto qr = loadQrPicture(environment, job, kind);
+    if (!qr) {
+      return tl::unexpected(qr.error());
+    }
+    assets.qr = std::move(*qr);
+  }
+  return assets;
+}
+
 // Frame, text and QR code on the photo; returns where it goes on a page of `page` pixels.
-tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, ComposerKind kind,
-                                           const ComposeEnvironment& environment) {
-  const ComposeSettings& settings = environment.settings;
+tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, PhotoAssets assets,
+                                                  ComposerKind kind, const ComposeSettings& settings) {
   if (photo.isNull()) {
     return failure(QStringLiteral("photo %1 has no pixels").arg(job.photoNumber));
   }
@@ -108,19 +135,15 @@ tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, con
 
   const QPoint crop = CropOffsets(photo.size(), page, settings.PrintMode);
 
-  if (!job.framePath.isEmpty() && QFile::exists(job.framePath)) {
-    auto frame = DecodeImageFile(job.framePath);
-    if (!frame) {
-      return failure(QStringLiteral("frame: ") + frame.error().reason);
-    }
-    if (FrameNeedsTurn(photo.size(), frame->size())) {
-      RotateBitmap90(*frame);
+  if (!assets.frame.isNull()) {
+    if (FrameNeedsTurn(photo.size(), assets.frame.size())) {
+      RotateBitmap90(assets.frame);
     }
     const QRectF window = settings.PrintMode == 0
                               ? QRectF(0, 0, photo.width(), photo.height())
                               : QRectF(crop.x(), crop.y(), photo.width() - 2.0 * crop.x(), photo.height() - 2.0 * crop.y());
     QPainter painter(&photo);
-    DrawBitmapScaled(*frame, painter, window);
+    DrawBitmapScaled(assets.frame, painter, window);
   }
 
   const QPoint margins = TextMargins(kind, settings.TextLeftMargins, settings.TextBottomMargins);
@@ -128,15 +151,9 @@ tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, con
   const int top = photo.height() - crop.y() - margins.y() - 50;
   const QRectF reference = DrawPhotoText(photo, job.photoNumber, left, top, settings);
 
-  if (settings.PrintQrcode) {
-    auto qr = loadQrPicture(environment, job, kind);
-    if (!qr) {
-      return tl::unexpected(qr.error());
-    }
-    if (!qr->isNull()) {
-      QPainter painter(&photo);
-      DrawBitmapScaled(*qr, painter, QrCodeSquare(photo.size(), job.paperIndex, settings.QrcodeScale, left, reference));
-    }
+  if (settings.PrintQrcode && !assets.qr.isNull()) {
+    QPainter painter(&photo);
+    DrawBitmapScaled(assets.qr, painter, QrCodeSquare(photo.size(), job.paperIndex, settings.QrcodeScale, left, reference));
   }
 
   // Text and QR code were drawn along the photo's own bottom edge; only now does it turn. The
@@ -270,31 +287,37 @@ ComposeResult ComposeAndPrintSingle(const ComposeEnvironment& environment, const
                                     int copies, const QString& folderName, const QString& framePath,
                                     const QString& photoNumber, QImage& photo) {
   const PhotoJob job{photoNumber, framePath, folderName, paperIndex};
-  if (environment.settings.AutoExport) {
-    auto canvas = exportCanvas(environment.settings, paperIndex);
+  if (!environment.settings.AutoExport && copies < 1) {
+    return {};
+  }
+  auto assets = loadAssets(environment, job, ComposerKind::Single);
+  if (!assets) {
+    return tl::unexpected(assets.error());
+  }
+  const ComposeSettings& settings = environment.settings;
+
+  if (settings.AutoExport) {
+    auto canvas = exportCanvas(settings, paperIndex);
     if (!canvas) {
       return tl::unexpected(canvas.error());
     }
-    const auto placement = composePhoto(photo, canvas->size(), job, ComposerKind::Single, environment);
-    if (!placement) {
-      return tl::unexpected(placement.error());
+    const auto composed = composePhoto(photo, canvas->size(), job, std::move(*assets), ComposerKind::Single, settings);
+    if (!composed) {
+      return tl::unexpected(composed.error());
     }
-    return drawAndExport(*canvas, photo, *placement, environment.settings, photoNumber);
+    return drawAndExport(*canvas, photo, *composed, settings, photoNumber);
   }
 
-  if (copies < 1) {
-    return {};
-  }
   auto document = openDocument(environment, printerName, photoNumber);
   if (!document) {
     return tl::unexpected(document.error());
   }
-  const QSize page = (*document)->pageSizePixels();
-  const auto placement = composePhoto(photo, page, job, ComposerKind::Single, environment);
-  if (!placement) {
-    return tl::unexpected(placement.error());
+  const auto composed =
+      composePhoto(photo, (*document)->pageSizePixels(), job, std::move(*assets), ComposerKind::Single, settings);
+  if (!composed) {
+    return tl::unexpected(composed.error());
   }
-  auto prepared = prepareForDevice(photo, *placement);
+  auto prepared = prepareForDevice(photo, *composed);
   if (!prepared) {
     return tl::unexpected(prepared.error());
   }
@@ -307,23 +330,32 @@ ComposeResult ComposeAndPrintCombined(const ComposeEnvironment& environment, con
     return {};
   }
   const int repetitions = photos.first().Copies;
-  const auto jobOf = [](const TPrintInfo& info) {
-    return PhotoJob{info.PhotoNumber, info.FramePath, info.FolderName, info.PaperIndex};
-  };
+  const ComposeSettings& settings = environment.settings;
+  QList<PhotoJob> jobs;
+  QList<PhotoAssets> assets;
+  for (const TPrintInfo& info : photos) {
+    jobs.append(PhotoJob{info.PhotoNumber, info.FramePath, info.FolderName, info.PaperIndex});
+    auto loaded = loadAssets(environment, jobs.last(), ComposerKind::Combined);
+    if (!loaded) {
+      return tl::unexpected(loaded.error());
+    }
+    assets.append(std::move(*loaded));
+  }
 
-  if (environment.settings.AutoExport) {
+  if (settings.AutoExport) {
     // One file per photo; repeating the set would only write the same files again.
-    auto canvas = exportCanvas(environment.settings, photos.first().PaperIndex);
+    auto canvas = exportCanvas(settings, photos.first().PaperIndex);
     if (!canvas) {
       return tl::unexpected(canvas.error());
     }
-    for (TPrintInfo& info : photos) {
-      const auto placement = composePhoto(info.Bitmap, canvas->size(), jobOf(info), ComposerKind::Combined, environment);
-      if (!placement) {
-        return tl::unexpected(placement.error());
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+      TPrintInfo& info = photos[i];
+      const auto composed =
+          composePhoto(info.Bitmap, canvas->size(), jobs[i], std::move(assets[i]), ComposerKind::Combined, settings);
+      if (!composed) {
+        return tl::unexpected(composed.error());
       }
-      if (auto written = drawAndExport(*canvas, info.Bitmap, *placement, environment.settings, info.PhotoNumber);
-          !written) {
+      if (auto written = drawAndExport(*canvas, info.Bitmap, *composed, settings, info.PhotoNumber); !written) {
         return written;
       }
     }
@@ -336,12 +368,13 @@ ComposeResult ComposeAndPrintCombined(const ComposeEnvironment& environment, con
   }
   const QSize page = (*document)->pageSizePixels();
   QList<PreparedPage> pages;
-  for (TPrintInfo& info : photos) {
-    const auto placement = composePhoto(info.Bitmap, page, jobOf(info), ComposerKind::Combined, environment);
-    if (!placement) {
-      return tl::unexpected(placement.error());
+  for (qsizetype i = 0; i < photos.size(); ++i) {
+    TPrintInfo& info = photos[i];
+    const auto composed = composePhoto(info.Bitmap, page, jobs[i], std::move(assets[i]), ComposerKind::Combined, settings);
+    if (!composed) {
+      return tl::unexpected(composed.error());
     }
-    auto prepared = prepareForDevice(info.Bitmap, *placement);
+    auto prepared = prepareForDevice(info.Bitmap, *composed);
     if (!prepared) {
       return tl::unexpected(prepared.error());
     }

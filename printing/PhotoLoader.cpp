@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -43,6 +44,14 @@ bool isTruncatedJpeg(const QByteArray& bytes) {
   if (!bytes.startsWith("\xFF\xD8")) {
     return false;
   }
+  // A whole photo ends with its end marker, perhaps followed by some padding: answered from
+  // the tail, so a photo of many megabytes is not searched byte by byte.
+  constexpr qsizetype kTail = 64 * 1024;
+  const QByteArrayView tail = QByteArrayView(bytes).sliced(std::max<qsizetype>(0, bytes.size() - kTail));
+  const qsizetype tailEnd = tail.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+  if (tailEnd >= 0 && tail.sliced(tailEnd).indexOf(QByteArrayView("\xFF\xDA", 2)) < 0) {
+    return false;
+  }
   const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
   if (lastScan < 0) {
     return false; // no image data at all: the decoder reports that itself
@@ -54,16 +63,16 @@ bool swapsAxes(QImageIOHandler::Transformations transformation) {
   return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
-ImageResult<QImage> decode(const QString& path, const QSize& bounds) {
+// path names the picture in reasons only.
+ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSize& bounds) {
   InitialiseImageDecoding();
-  auto bytes = readWhole(path);
-  if (!bytes) {
-    return tl::unexpected(bytes.error());
+  if (bytes.isEmpty()) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("empty file")));
   }
-  if (isTruncatedJpeg(*bytes)) {
+  if (isTruncatedJpeg(bytes)) {
     return tl::unexpected(cannotDecode(path, QStringLiteral("the JPEG data is cut off")));
   }
-  QBuffer buffer(&*bytes);
+  QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
@@ -101,6 +110,14 @@ ImageResult<QImage> decode(const QString& path, const QSize& bounds) {
   return image;
 }
 
+ImageResult<QImage> decode(const QString& path, const QSize& bounds) {
+  auto bytes = readWhole(path);
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  return decodeBytes(std::move(*bytes), path, bounds);
+}
+
 } // namespace
 
 void InitialiseImageDecoding() {
@@ -115,6 +132,15 @@ ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds) {
     return tl::unexpected(cannotDecode(path, QStringLiteral("empty thumbnail size")));
   }
   return decode(path, bounds);
+}
+
+ImageResult<QByteArray> ReadImageFile(const QString& path) { return readWhole(path); }
+
+ImageResult<QImage> DecodeImageBytesScaled(const QByteArray& bytes, QSize bounds, const QString& name) {
+  if (!bounds.isValid() || bounds.isEmpty()) {
+    return tl::unexpected(cannotDecode(name, QStringLiteral("empty thumbnail size")));
+  }
+  return decodeBytes(bytes, name, bounds);
 }
 
 ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const TColorTemplate* colorTemplate) {

@@ -44,6 +44,14 @@ void InitialiseImageDecoding();
 // large for a full decode still give thumbnails.
 [[nodiscard]] ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds);
 
+// A picture file's bytes, read whole, for a caller that keeps them as well as decoding them
+// (photo import stores and thumbnails the same bytes). Missing, unreadable, empty and too
+// large files fail as they do for the decoders.
+[[nodiscard]] ImageResult<QByteArray> ReadImageFile(const QString& path);
+
+// DecodeImageFileScaled for bytes already read; name appears in the reasons.
+[[nodiscard]] ImageResult<QImage> DecodeImageBytesScaled(const QByteArray& bytes, QSize bounds, const QString& name);
+
 // A photo prepared for printing: decoded, turned by the job's rotation (90 or -270: a quarter
 // turn clockwise; 180 or -180: half a turn; 270 or -90: three quarters; anything else: none),
 // the colour template applied when one is given, as a 24-bit (RGB32) bitmap.

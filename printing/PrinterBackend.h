@@ -28,8 +28,7 @@ struct PaperCapabilities {
 
 // One document being printed: pages of pageSizePixels() device pixels (the printable
 // area) at dpi(). Painting goes through painter() until newPage() or finish().
-// Not thread-safe: one thread prints a document from begin to end. A document destroyed
-// before finish() is abandoned: nothing of it reaches the printer.
+// Not thread-safe: one thread prints a document from begin to end.
 class IPrintDocument {
 public:
   virtual ~IPrintDocument() = default;

@@ -3,6 +3,7 @@
 #include "ExternalProgramRunner.h"
 #include "IPrompter.h"
 #include "MainWindowTexts.h"
+#include "PhotoList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -19,12 +20,23 @@ ExternalProgramsController::~ExternalProgramsController() = default;
 
 void ExternalProgramsController::rebuildMenu() {
   m_menu->clear();
-  const QList<ExternalProgram> programs = m_hooks.programs ? m_hooks.programs() : QList<ExternalProgram>{};
+  const QList<TThridProgram> programs = m_hooks.programs ? m_hooks.programs() : QList<TThridProgram>{};
   for (int i = 0; i < programs.size(); ++i) {
     QAction* item = m_menu->addAction(programs[i].name);
     item->setToolTip(programs[i].path);
     connect(item, &QAction::triggered, this, [this, i] { runProgram(i); });
   }
+}
+
+QStringList ExternalProgramsController::selectedPaths(const TPhotoList& photos, int group) {
+  QStringList paths;
+  for (int i = photos.size() - 1; i >= 0; --i) {
+    const PhotoRecord* photo = photos.at(i);
+    if (photo->Selected && photo->Tag == group) {
+      paths.append(photo->FileName);
+    }
+  }
+  return paths;
 }
 
 void ExternalProgramsController::openMenu() {
@@ -40,7 +52,7 @@ void ExternalProgramsController::runProgram(int position) {
   }
   // The catalogue may have changed since the menu was built: only a position still inside
   // it counts.
-  const QList<ExternalProgram> programs = m_hooks.programs ? m_hooks.programs() : QList<ExternalProgram>{};
+  const QList<TThridProgram> programs = m_hooks.programs ? m_hooks.programs() : QList<TThridProgram>{};
   if (position < 0 || position >= programs.size()) {
     return;
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThridProgram.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,12 +14,7 @@ class ExternalProgramRunner;
 class IPrompter;
 class QMenu;
 class QPushButton;
-
-// One entry of the external programs catalogue as the menu shows it.
-struct ExternalProgram {
-  QString name;
-  QString path;
-};
+class TPhotoList;
 
 // The "三方程序" button: its menu is rebuilt from the catalogue on every click; choosing a
 // program runs it on the selected photos of the current group and waits for it, then has
@@ -29,7 +26,7 @@ class ExternalProgramsController final : public QObject {
 
 public:
   struct Hooks {
-    std::function<QList<ExternalProgram>()> programs;   // the catalogue, in its order
+    std::function<QList<TThridProgram>()> programs;    // the catalogue, in its order
     std::function<QStringList()> selectedPhotoPaths;     // stored paths, last photo of the list first
     std::function<void()> regenerateSelectedThumbnails;  // in the background
   };
@@ -44,6 +41,10 @@ public:
   // Runs the program at the position in the catalogue (as the menu's item does).
   void runProgram(int position);
   void rebuildMenu();
+
+  // The stored paths of the selected photos of a group, walking the list from its end to
+  // its start (the order the programs have always received them in).
+  [[nodiscard]] static QStringList selectedPaths(const TPhotoList& photos, int group);
 
 private:
   QPointer<QPushButton> m_button;

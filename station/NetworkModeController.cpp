@@ -7,6 +7,7 @@
 #include "MainMenusUi.h"
 #include "MainWindowTexts.h"
 #include "NetworkModeMarks.h"
+#include "OperationLog.h"
 #include "ShellState.h"
 #include "UserInfo.h"
 
@@ -29,15 +30,8 @@ bool loggedIn() {
 
 NetworkModeController::NetworkModeController(NetworkModeMarks& marks, CommandSlots& commands,
                                              const MainMenusUi& menus, ShellState& state, IPrompter& prompter,
-                                             const Hooks& hooks, const LogHook& addLog)
-    : m_marks(marks), m_commands(commands), m_menus(menus), m_state(state), m_prompter(prompter), m_hooks(hooks),
-      m_addLog(addLog) {}
-
-void NetworkModeController::log(const QString& action, const QString& detail, bool success) const {
-  if (m_addLog) {
-    m_addLog(action, detail, success);
-  }
-}
+                                             const Hooks& hooks)
+    : m_marks(marks), m_commands(commands), m_menus(menus), m_state(state), m_prompter(prompter), m_hooks(hooks) {}
 
 void NetworkModeController::GoOffline() {
   setUserState(1);
@@ -73,7 +67,7 @@ void NetworkModeController::offlineCommand() {
   setLoginItemAllowed(true);
   (void)SaveConfig();
   (void)SaveAccount();
-  log(QStringLiteral("手动切换为离线模式"), QStringLiteral("操作成功 "), true);
+  AddLog(QStringLiteral("手动切换为离线模式"), QStringLiteral("操作成功 "), 1);
 }
 
 void NetworkModeController::onNetError() {
@@ -86,7 +80,7 @@ void NetworkModeController::onNetError() {
   if (!goOffline) {
     return;
   }
-  log(QStringLiteral("网络通讯异常，切换为离线模式"), QStringLiteral("操作成功 "), true);
+  AddLog(QStringLiteral("网络通讯异常，切换为离线模式"), QStringLiteral("操作成功 "), 1);
   GoOffline();
   setLoginItemAllowed(true);
   EditUserInfo([](TUserInfo& info) { info.LoggedIn = false; });

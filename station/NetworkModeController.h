@@ -21,10 +21,10 @@ public:
     std::function<void()> sendAutoLogin;      // login request with the stored account
     std::function<bool()> showNetErrorPrompt; // TfrmNetError; true on OK
   };
-  using LogHook = std::function<void(const QString& action, const QString& detail, bool success)>;
+
 
   NetworkModeController(NetworkModeMarks& marks, CommandSlots& commands, const MainMenusUi& menus, ShellState& state,
-                        IPrompter& prompter, const Hooks& hooks, const LogHook& addLog);
+                        IPrompter& prompter, const Hooks& hooks);
 
   // UserState = LUserState = 1, "离线" marked.
   void GoOffline();
@@ -41,13 +41,10 @@ public:
   void setLoginItemAllowed(bool allowed);
 
 private:
-  void log(const QString& action, const QString& detail, bool success) const;
-
   NetworkModeMarks& m_marks;
   CommandSlots& m_commands;
   const MainMenusUi& m_menus;
   ShellState& m_state;
   IPrompter& m_prompter;
   const Hooks& m_hooks;
-  const LogHook& m_addLog;
 };

@@ -1,6 +1,6 @@
 #include "PrintRecordText.h"
 
-#include "FormEncoding.h"
+#include "FormValueEncoding.h"
 #include "PrintTask.h"
 #include "ReceiptFormats.h"
 
@@ -25,7 +25,12 @@ QString PrintRecordText(const PrintRecordFields& fields) {
   };
   QStringList pairs;
   for (const auto& [name, value] : values) {
-    pairs.append(QLatin1String(name) + u'=' + FormEncodeValue(value));
+    // '&' and '=' in a value (a photographer "A&B") would add or split fields of the
+    // record; written as escapes they reach the service as the text typed. The encoder's own
+    // escapes hold no '&' or '=', so only the value's characters are changed here.
+    QString encoded = FormEncodeValue(value);
+    encoded.replace(u'&', QLatin1String("%26")).replace(u'=', QLatin1String("%3D"));
+    pairs.append(QLatin1String(name) + u'=' + encoded);
   }
   return pairs.join(u'&');
 }

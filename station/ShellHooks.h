@@ -4,6 +4,7 @@
 #include "LeaveController.h"
 #include "MainHttpReplies.h"
 #include "NetworkModeController.h"
+#include "SettingsAccess.h"
 #include "ShellMessages.h"
 #include "TfrmHelp.h"
 
@@ -26,7 +27,9 @@ struct ShellHooks {
   std::function<void()> dissolveGroups;     // Ctrl+D
   std::function<int()> colorTemplateCount;
 
-  // External programs
+  std::function<int()> currentGroup;        // the group shown; 0 = photos without a group
+
+  // External programs: the catalogue and the selected photos unless replaced
   ExternalProgramsController::Hooks externalPrograms;
 
   // Leaving the program
@@ -49,8 +52,8 @@ struct ShellHooks {
   // Messages the shell handles itself
   ShellMessages::Hooks messages;
 
-  // Operation log
-  NetworkModeController::LogHook addLog;
+  // Settings dialog
+  SettingsAccess::Hooks settings;
 
   // Dialogs
   std::function<HelpContacts()> helpContacts; // the configured support contacts unless replaced

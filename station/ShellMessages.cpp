@@ -4,6 +4,7 @@
 #include "MainWindowTexts.h"
 #include "MainWindowUi.h"
 #include "MessageRouter.h"
+#include "OperationLog.h"
 #include "ShellState.h"
 #include "StationStatusBar.h"
 #include "UploadProgressPanel.h"
@@ -24,14 +25,8 @@ void ShellMessages::install(MessageRouter& router) {
   router.route(WindowMessage::WM_RECOVER_STAGE,
                [this](qint64, const MessagePayload& payload) { onRecoverStage(payload); });
   router.route(WindowMessage::WM_FTP_IDLE, [this](qint64, const MessagePayload&) { onUploadIdle(); });
-  router.route(WindowMessage::WM_PRINT_RECORDS_IDLE, [this](qint64, const MessagePayload&) { saveLog(); });
-  router.route(WindowMessage::WM_UPLOAD_RECORDS_IDLE, [this](qint64, const MessagePayload&) { saveLog(); });
-}
-
-void ShellMessages::saveLog() const {
-  if (m_hooks.saveOperationLog) {
-    m_hooks.saveOperationLog();
-  }
+  router.route(WindowMessage::WM_PRINT_RECORDS_IDLE, [](qint64, const MessagePayload&) { SaveLog(); });
+  router.route(WindowMessage::WM_UPLOAD_RECORDS_IDLE, [](qint64, const MessagePayload&) { SaveLog(); });
 }
 
 void ShellMessages::onUpdateCheck(qint64 wParam, const MessagePayload& payload) {
@@ -104,6 +99,6 @@ void ShellMessages::onRecoverStage(const MessagePayload& payload) {
 }
 
 void ShellMessages::onUploadIdle() {
-  saveLog();
+  SaveLog();
   UploadProgressPanel(m_ui.right.pbFTPTrans, m_ui.right.pbFile, m_ui.right.lblUpload).reset();
 }

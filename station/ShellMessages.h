@@ -16,7 +16,6 @@ struct ShellState;
 class ShellMessages final {
 public:
   struct Hooks {
-    std::function<void()> saveOperationLog;    // queues that fell idle save the log
     std::function<int()> photosToRestore;      // recovery stage 0: the bar's maximum
     std::function<void(int)> addRecoveryBatch; // recovery stage 0: one batch for the restored photos
   };
@@ -32,8 +31,6 @@ public:
   void onUploadIdle();
 
 private:
-  void saveLog() const;
-
   QWidget* m_window;
   MainWindowUi& m_ui;
   ShellState& m_state;

@@ -6,12 +6,16 @@
 #include "DatedFolders.h"
 #include "MainWindowTexts.h"
 #include "NetworkModeController.h"
+#include "OperationLog.h"
+#include "PhotoList.h"
+#include "PrintPackageCatalogue.h"
 #include "ProgramFolder.h"
 #include "ReceiptDay.h"
 #include "ReceiptMode.h"
 #include "RegisterReminder.h"
 #include "StationStatusBar.h"
 #include "TfrmMain.h"
+#include "ThridProgramCatalogue.h"
 #include "UserInfo.h"
 
 #include <QAction>
@@ -30,6 +34,7 @@ QDate ShellStartup::today() const {
 
 void ShellStartup::addSteps() {
   ShellSequence& create = m_window.createSteps();
+  create.add(1, QStringLiteral("open the local record database"), [this] { m_window.openDatabase(); });
   create.add(3, QStringLiteral("caption"), [this] { applyCaption(); });
   create.add(4, QStringLiteral("layout button"), [this] { checkLayoutButton(); });
   create.add(9, QStringLiteral("registration command"), [this] {
@@ -49,13 +54,23 @@ void ShellStartup::addSteps() {
   create.add(20, QStringLiteral("receipt mode"),
              [this] { m_window.state().receiptMode = ComputeReceiptMode(ClientConfig()); });
   create.add(22, QStringLiteral("receipt day"), [this] { resetReceiptDay(); });
+  create.add(24, QStringLiteral("external programs and print packages"), [] {
+    LoadThridPrograms();
+    LoadPrintPackages();
+  });
   create.add(25, QStringLiteral("monitor timer"), [this] { applyMonitorTimer(); });
 
   m_window.showSteps().add(1, QStringLiteral("registration, login"), [this] { firstShowDialogs(); });
 
   ShellSequence& destroy = m_window.destroySteps();
   destroy.add(1, QStringLiteral("save configuration and account"), [this] { saveEverything(); });
+  destroy.add(2, QStringLiteral("free the photo records"), [] { PhotoList().clear(); });
   destroy.add(6, QStringLiteral("start the updater"), [this] { startUpdaterWhenReady(); });
+  destroy.add(7, QStringLiteral("free the catalogues"), [] {
+    FreeThridPrograms();
+    FreePrintPackages();
+  });
+  destroy.add(7, QStringLiteral("close the local record database"), [this] { m_window.closeDatabase(); });
 }
 
 void ShellStartup::applyCaption() {
@@ -133,6 +148,9 @@ void ShellStartup::firstShowDialogs() {
 }
 
 void ShellStartup::saveEverything() {
+  SaveLog();
+  // Whatever the answer, the day's file is saved and goes again with the next upload.
+  (void)UploadLog();
   (void)SaveConfig();
   (void)SaveAccount();
   (void)SaveFtpConfig();

@@ -128,7 +128,12 @@ QLineEdit {
 }
 QLineEdit:focus { border-color: #2f80ed; }
 QLabel#lblHelpInfo { font-size: 14px; }
-QTreeView#lvLog { background: #ffffff; alternate-background-color: #f7f9fb; border: 1px solid #d5dbe3; }
+QTreeView#lvLog {
+  background: #ffffff; alternate-background-color: #f7f9fb; border: 1px solid #d5dbe3; font-size: 13px;
+  selection-background-color: #d6e6fd; selection-color: #1f2933;
+}
+QTreeView#lvLog::item, QTreeView#lvPrintTask::item { padding: 4px 4px; border: none; }
+QTreeView#lvLog::item:selected { background: #d6e6fd; }
 )QSS";
 
 } // namespace

@@ -5,18 +5,23 @@
 #include "Delay.h"
 #include "ExternalProgramsController.h"
 #include "ImportBlink.h"
+#include "ImportInstaller.h"
 #include "KeyboardController.h"
 #include "LeaveController.h"
+#include "LocalRecordDatabase.h"
 #include "MainHttpReplies.h"
 #include "MainWindowTexts.h"
 #include "MessageBoxPrompter.h"
 #include "MessagePort.h"
 #include "NetworkModeController.h"
 #include "NetworkModeMarks.h"
+#include "OperationLog.h"
 #include "PasswordDigest.h"
+#include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "RegisterReminder.h"
 #include "ShellMessages.h"
+#include "SettingsAccess.h"
 #include "ShellStartup.h"
 #include "StationIcon.h"
 #include "StationStatusBar.h"
@@ -24,6 +29,8 @@
 #include "TfrmExit.h"
 #include "TfrmHelp.h"
 #include "TfrmHint.h"
+#include "TfrmLog.h"
+#include "ThridProgramCatalogue.h"
 #include "ThumbArea.h"
 #include "TrayController.h"
 #include "UserInfo.h"
@@ -58,19 +65,12 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_tray = new TrayController(
       this, m_ui.menus.pmIcon, [this] { showFromTray(); }, options.trayAvailable, this);
   m_leave = std::make_unique<LeaveController>(
-      m_state, *m_prompter, m_hooks.pendingWork,
-      [this](const QString& caption) {
-        TfrmExit dialog(
-            caption,
-            [this](const QString& typed) { return m_hooks.exitPasswordAccepted && m_hooks.exitPasswordAccepted(typed); },
-            *m_prompter, this);
-        return dialog.exec() == QDialog::Accepted;
-      },
+      m_state, *m_prompter, m_hooks.pendingWork, [this](const QString& caption) { return showExitDialog(caption); },
       [this] { m_tray->hideToBackground(); });
   m_shellMessages = std::make_unique<ShellMessages>(this, m_ui, m_state, *m_prompter, m_hooks.messages);
   m_shellMessages->install(m_router);
   m_network = std::make_unique<NetworkModeController>(*m_netMarks, *m_commands, m_ui.menus, m_state, *m_prompter,
-                                                      m_hooks.network, m_hooks.addLog);
+                                                      m_hooks.network);
   m_replies = std::make_unique<MainHttpReplies>(m_ui, m_state, *m_prompter, *m_network, m_hooks.replies);
   m_importBlink = new ImportBlink(m_ui.stsbrInfo, options.importBlinkIntervalMs, this);
   m_registerReminder = new RegisterReminder({[] { return ClientConfig().Registered; },
@@ -100,6 +100,16 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   addShellSteps();
   m_startup = std::make_unique<ShellStartup>(*this, *m_network);
   m_startup->addSteps();
+  m_settings = std::make_unique<SettingsAccess>(*this, m_hooks.settings);
+  m_import = InstallImport(*this);
+}
+
+bool TfrmMain::showExitDialog(const QString& caption) {
+  TfrmExit dialog(
+      caption,
+      [this](const QString& typed) { return m_hooks.exitPasswordAccepted && m_hooks.exitPasswordAccepted(typed); },
+      *m_prompter, this);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void TfrmMain::installDefaultHooks() {
@@ -122,6 +132,10 @@ void TfrmMain::installDefaultHooks() {
     return hint.exec() == QDialog::Accepted;
   };
   m_hooks.replies.delay = [](int milliseconds) { Delay(milliseconds); };
+  m_hooks.externalPrograms.programs = [] { return ThridPrograms(); };
+  m_hooks.externalPrograms.selectedPhotoPaths = [this] {
+    return ExternalProgramsController::selectedPaths(PhotoList(), m_hooks.currentGroup ? m_hooks.currentGroup() : 0);
+  };
 }
 
 void TfrmMain::routeShellMessages() {
@@ -129,12 +143,8 @@ void TfrmMain::routeShellMessages() {
                  [this](qint64 wParam, const MessagePayload& payload) { m_replies->onReply(wParam, payload); });
   m_router.route(WindowMessage::WM_NET_ERROR, [this](qint64, const MessagePayload&) { m_network->onNetError(); });
   m_router.route(WindowMessage::WM_PRINT_IDLE, [this](qint64, const MessagePayload&) {
-    if (m_hooks.addLog) {
-      m_hooks.addLog(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), true);
-    }
-    if (m_hooks.messages.saveOperationLog) {
-      m_hooks.messages.saveOperationLog();
-    }
+    AddLog(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), 1);
+    SaveLog();
     m_replies->onPrintQueueIdle();
   });
 }
@@ -169,12 +179,17 @@ void TfrmMain::wireMenus() {
   const MainMenusUi& m = m_ui.menus;
   // Their dialogs come with the account, settings, Wi-Fi, statistics, offline store, log and
   // printer subsystems, which bind them when they are installed.
-  for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniConfig, m.mniWifi, m.mniReport,
-                         m.mniLog, m.mniSendOffline, m.mniPrintSet}) {
+  for (QAction* later : {m.mniConnected, m.mniLogin, m.mniRegister, m.mniWifi, m.mniReport, m.mniSendOffline,
+                         m.mniPrintSet}) {
     m_commands->declare(later);
   }
   m_commands->bind(m.mnioffline, [this] { m_network->offlineCommand(); });
   connect(m.pmLogin, &QMenu::aboutToShow, this, [this] { m_network->refreshLoginItem(); });
+  m_commands->bind(m.mniConfig, [this] { m_settings->openSettings(); });
+  m_commands->bind(m.mniLog, [this] {
+    TfrmLog log(*m_prompter, this);
+    log.exec();
+  });
   m_commands->bind(m.mniClose, [this] { close(); });
   m_commands->bind(m.mniReStart, [this] { leaveAndPowerOff(true); });
   m_commands->bind(m.mniShuntDown, [this] { leaveAndPowerOff(false); });
@@ -242,6 +257,14 @@ void TfrmMain::addShellSteps() {
   });
 }
 
+void TfrmMain::openDatabase() {
+  m_database = std::make_unique<LocalRecordDatabase>(ProgramFolder() + QStringLiteral("data"));
+}
+
+void TfrmMain::closeDatabase() {
+  m_database.reset();
+}
+
 void TfrmMain::applyProgramIcon() {
   const QString logo = ProgramFolder() + QStringLiteral("logo.ico");
   QIcon icon;
@@ -260,6 +283,7 @@ void TfrmMain::refreshShellCommands() {
   m_commands->setAllowed(m_ui.menus.mniReStart, static_cast<bool>(m_hooks.powerOff));
   m_commands->setAllowed(m_ui.menus.mniShuntDown, static_cast<bool>(m_hooks.powerOff));
   m_commands->setAllowed(m_ui.menus.mniHelp, static_cast<bool>(m_hooks.helpContacts));
+  m_commands->setAllowed(m_ui.menus.mniConfig, m_settings->available());
   m_ui.top.btnThridProgram->setEnabled(static_cast<bool>(m_hooks.externalPrograms.programs));
 }
 

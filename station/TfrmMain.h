@@ -15,8 +15,10 @@
 
 class CommandSlots;
 class ImportBlink;
+class ImportController;
 class IPrompter;
 class KeyboardController;
+class LocalRecordDatabase;
 class LeaveController;
 class MainHttpReplies;
 class MessagePort;
@@ -27,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class RegisterReminder;
+class SettingsAccess;
 class ShellMessages;
 class TrayController;
 class ExternalProgramsController;
@@ -61,12 +64,20 @@ public:
   [[nodiscard]] NetworkModeMarks& netMarks() { return *m_netMarks; }
   [[nodiscard]] NetworkModeController& network() { return *m_network; }
   [[nodiscard]] MainHttpReplies& replies() { return *m_replies; }
+  [[nodiscard]] ShellStartup& startup() { return *m_startup; }
+  [[nodiscard]] SettingsAccess& settings() { return *m_settings; }
   [[nodiscard]] LeaveController& leave() { return *m_leave; }
   [[nodiscard]] TrayController& tray() { return *m_tray; }
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
+  [[nodiscard]] ImportController& import() { return *m_import; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
+  // The window's connection to the local record database, open from the first start step
+  // to the last end step; nullptr outside that time.
+  [[nodiscard]] LocalRecordDatabase* database() const { return m_database.get(); }
+  void openDatabase();
+  void closeDatabase();
   [[nodiscard]] QTimer* monitorTimer() const { return m_monitorTimer; }
 
   // A message port for one worker, delivering into messages() on the UI thread. Owned by the
@@ -90,6 +101,8 @@ public:
   // and then restarts or shuts down the machine.
   void leaveAndPowerOff(bool restart);
   void showHelp();
+  // TfrmExit with the caption; true on OK.
+  [[nodiscard]] bool showExitDialog(const QString& caption);
 
 Q_SIGNALS:
   // The operator confirmed leaving and the window closed.
@@ -133,9 +146,12 @@ private:
   std::unique_ptr<NetworkModeController> m_network;
   std::unique_ptr<MainHttpReplies> m_replies;
   std::unique_ptr<ShellStartup> m_startup;
+  std::unique_ptr<SettingsAccess> m_settings;
+  std::unique_ptr<LocalRecordDatabase> m_database;
   TrayController* m_tray = nullptr;
   KeyboardController* m_keyboard = nullptr;
   ImportBlink* m_importBlink = nullptr;
+  ImportController* m_import = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

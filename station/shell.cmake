@@ -8,6 +8,8 @@ target_sources(ortivo_station PRIVATE
   IPrompter.h
   KeyboardController.cpp KeyboardController.h
   LeaveController.cpp LeaveController.h
+  LogTableModel.cpp LogTableModel.h
+  LogTextExport.cpp LogTextExport.h
   MainHttpReplies.cpp MainHttpReplies.h
   MainMenusUi.cpp MainMenusUi.h
   MainReply.cpp MainReply.h
@@ -21,6 +23,7 @@ target_sources(ortivo_station PRIVATE
   ReceiptMode.cpp ReceiptMode.h
   RegisterReminder.cpp RegisterReminder.h
   RightPanelUi.cpp RightPanelUi.h
+  SettingsAccess.cpp SettingsAccess.h
   ShellHooks.h
   ShellKeys.cpp ShellKeys.h
   ShellMessages.cpp ShellMessages.h
@@ -34,6 +37,7 @@ target_sources(ortivo_station PRIVATE
   TfrmExit.cpp TfrmExit.h
   TfrmHelp.cpp TfrmHelp.h
   TfrmHint.cpp TfrmHint.h
+  TfrmLog.cpp TfrmLog.h
   TfrmMain.cpp TfrmMain.h
   ThumbArea.cpp ThumbArea.h
   ThumbListUi.cpp ThumbListUi.h

@@ -314,10 +314,12 @@ TEST_F(PageComposer, MissingFrameIsNoFrameButABrokenOneIsAnError) {
   ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
   broken.write("\x89PNG\r\n\x1a\n garbage");
   broken.close();
+  backend.documents.clear();
   photo = solid(1200, 1800, kGrey);
   const auto result = printSingle(photo, 0, 1, path(QStringLiteral("broken.png")));
   ASSERT_FALSE(result.has_value());
   EXPECT_TRUE(result.error().contains(QStringLiteral("broken.png")));
+  EXPECT_TRUE(backend.documents.isEmpty()) << "a bad frame fails the job before the printer is started";
 }
 
 TEST_F(PageComposer, ExportWritesAJpegWithTheExportResolution) {

@@ -1,4 +1,5 @@
 #include "ExternalProgramsController.h"
+#include "PhotoList.h"
 #include "ScriptedPrompter.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ struct Fixture {
   QPushButton button;
   QMenu menu;
   ScriptedPrompter prompter;
-  QList<ExternalProgram> programs;
+  QList<TThridProgram> programs;
   QStringList selected;
   int regenerated = 0;
   ExternalProgramsController::Hooks hooks{[this] { return programs; }, [this] { return selected; },
@@ -94,4 +95,24 @@ TEST(ExternalPrograms, MenuFollowsTheCatalogueOnEveryOpening) {
   f.controller.rebuildMenu();
   ASSERT_EQ(f.menu.actions().size(), 1);
   EXPECT_EQ(f.menu.actions()[0]->text(), QStringLiteral("修图"));
+}
+
+TEST(ExternalPrograms, SelectedPhotosOfTheCurrentGroupLastFirst) {
+  TPhotoList photos;
+  const struct {
+    const char* file;
+    bool selected;
+    int group;
+  } rows[] = {{"/p/1.jpg", true, 0}, {"/p/2.jpg", true, 2}, {"/p/3.jpg", false, 0}, {"/p/4.jpg", true, 0}};
+  for (const auto& row : rows) {
+    auto record = std::make_unique<PhotoRecord>();
+    record->FileName = QString::fromLatin1(row.file);
+    record->Selected = row.selected;
+    record->Tag = row.group;
+    photos.append(std::move(record));
+  }
+  EXPECT_EQ(ExternalProgramsController::selectedPaths(photos, 0),
+            (QStringList{QStringLiteral("/p/4.jpg"), QStringLiteral("/p/1.jpg")}));
+  EXPECT_EQ(ExternalProgramsController::selectedPaths(photos, 2), QStringList{QStringLiteral("/p/2.jpg")});
+  EXPECT_TRUE(ExternalProgramsController::selectedPaths(photos, 5).isEmpty());
 }

@@ -68,7 +68,7 @@ protected:
     StationTest::SetUp();
     m_options.prompter = &m_prompter;
     m_window = std::make_unique<TfrmMain>(m_options);
-    m_window->hooks().addLog = [this](const QString& action, const QString&, bool) { m_log.append(action); };
+    SetLogEnabledQuery([] { return true; });
     m_window->hooks().network.sendLogout = [this] { ++m_logouts; };
     m_window->hooks().replies.sendPrintQuery = [this](const QString& parameters) { m_queries.append(parameters); };
     m_window->hooks().replies.delay = [](int) {};
@@ -86,7 +86,14 @@ protected:
   ScriptedPrompter m_prompter;
   MainWindowOptions m_options;
   std::unique_ptr<TfrmMain> m_window;
-  QStringList m_log;
+  [[nodiscard]] static QStringList loggedActions() {
+    QStringList actions;
+    for (const TLogInfo& entry : LogEntries().snapshot()) {
+      actions.append(entry.Action);
+    }
+    return actions;
+  }
+
   QStringList m_queries;
   int m_logouts = 0;
 };
@@ -159,7 +166,7 @@ TEST_F(NetworkModeTest, OfflineCommandAsksThenLogsOutAndSaves) {
   EXPECT_EQ(m_logouts, 1);
   EXPECT_TRUE(m_window->ui().menus.mniLogin->isEnabled());
   EXPECT_TRUE(configDatText().contains(QStringLiteral("UserState=1")));
-  EXPECT_EQ(m_log, QStringList{QStringLiteral("手动切换为离线模式")});
+  EXPECT_EQ(loggedActions(), QStringList{QStringLiteral("手动切换为离线模式")});
 }
 
 TEST_F(NetworkModeTest, OfflineCommandOnAnUnregisteredStationOpensRegistration) {
@@ -189,7 +196,7 @@ TEST_F(NetworkModeTest, NetworkErrorOffersOfflineOnceAtATimeAndOnlyWhileOnline) 
   EXPECT_EQ(prompts, 1);
   EXPECT_EQ(ClientConfig().UserState, 1);
   EXPECT_FALSE(UserInfo().LoggedIn);
-  EXPECT_EQ(m_log, QStringList{QStringLiteral("网络通讯异常，切换为离线模式")});
+  EXPECT_EQ(loggedActions(), QStringList{QStringLiteral("网络通讯异常，切换为离线模式")});
 }
 
 TEST_F(NetworkModeTest, LoginItemFollowsRegistrationAndLogin) {

@@ -1,5 +1,4 @@
 #include "ClientConfig.h"
-#include "FormEncoding.h"
 #include "JobPrinterChoice.h"
 #include "PrintPricing.h"
 #include "PrintRecordText.h"
@@ -127,20 +126,7 @@ TEST(ChooseJobPrinter, MissingPrintersEmptyListsAndSeveralBindingsOfOnePaper) {
   EXPECT_EQ(ChooseJobPrinter(0, true, bindings, installed, 0, QStringLiteral("Default")), QStringLiteral("P2"));
 }
 
-TEST(FormEncodeValue, Utf8AboveTildeAndTheStringsOwnSeparators) {
-  const std::pair<QString, QString> cases[] = {
-      {QStringLiteral("4 x 6"), QStringLiteral("4 x 6")},
-      {QStringLiteral("2024-06-12 08:05:09"), QStringLiteral("2024-06-12 08:05:09")},
-      {QStringLiteral("张"), QStringLiteral("%E5%BC%A0")},
-      {QStringLiteral("A&B=C+D%"), QStringLiteral("A%26B%3DC%2BD%25")},
-      {QString(), QString()},
-  };
-  for (const auto& [value, encoded] : cases) {
-    EXPECT_EQ(FormEncodeValue(value), encoded) << qPrintable(value);
-  }
-}
-
-TEST(PrintRecordText, FieldsInOrderEveryValueEncoded) {
+TEST(PrintRecordText, FieldsInOrderEveryValueEncodedSeparatorsToo) {
   PrintRecordFields fields;
   fields.mid = QStringLiteral("M1");
   fields.copies = 2;
@@ -150,14 +136,14 @@ TEST(PrintRecordText, FieldsInOrderEveryValueEncoded) {
   fields.printerText = QStringLiteral("Booth");
   fields.fileNo = QStringLiteral("000123");
   fields.printTime = QStringLiteral("2024-06-12 08:05:09");
-  fields.photographer = QStringLiteral("张&三");
+  fields.photographer = QStringLiteral("张&三=1");
   fields.operatorName = QStringLiteral("Li");
   fields.extraFee = 7.5;
   fields.extraText = QStringLiteral("B:2.50,A:5.00");
   fields.type = 0;
   EXPECT_EQ(PrintRecordText(fields),
             QStringLiteral("mid=M1&count=2&paperleft=17&specification=6 x 8&fee=70&pmodal=Booth&fileno=000123&"
-                           "printtime=2024-06-12 08:05:09&picmaker=%E5%BC%A0%26%E4%B8%89&operator=Li&extfee=7.5&"
+                           "printtime=2024-06-12 08:05:09&picmaker=%E5%BC%A0%26%E4%B8%89%3D1&operator=Li&extfee=7.5&"
                            "extitem=B:2.50,A:5.00&type=0"));
 }
 

@@ -1,13 +1,17 @@
 #include "CommandSlots.h"
+#include "LocalRecordDatabase.h"
 #include "PasswordDigest.h"
 #include "NetworkModeMarks.h"
 #include "RegisterReminder.h"
+#include "SettingsAccess.h"
 #include "StationStatusBar.h"
 #include "StationTestSupport.h"
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -83,6 +87,9 @@ TEST_F(ShellStartupTest, EveryStartIsOfflineAndShowsTheConfiguredState) {
   EXPECT_TRUE(window.monitorTimer()->isActive());
   EXPECT_EQ(window.monitorTimer()->interval(), 120'000);
   EXPECT_TRUE(ui.right.lblColorTemplate->isVisibleTo(&window)) << "no colour template yet";
+  ASSERT_NE(window.database(), nullptr);
+  EXPECT_TRUE(window.database()->isOpen());
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("data/Data.db"))));
 }
 
 TEST_F(ShellStartupTest, UnregisteredStationIsRemindedAtFirstShowAndRegistersOnOk) {
@@ -172,4 +179,58 @@ TEST_F(ShellStartupTest, EndSavesAndHandsADownloadedUpdateToTheUpdater) {
   QFile ran(path(QStringLiteral("updater-ran")));
   ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
   EXPECT_EQ(ran.readAll(), QByteArray("update 1.2.rar"));
+}
+
+class SettingsAccessTest : public StationTest {};
+
+TEST_F(SettingsAccessTest, WhoMayOpenTheSettingsAndWhatFollowsThem) {
+  TfrmMain window;
+  int opened = 0;
+  SettingsAccess::LoginOutcome login = SettingsAccess::LoginOutcome::Cancelled;
+  int logins = 0;
+  QStringList queries;
+  window.hooks().settings.showSettings = [&] {
+    ++opened;
+    EditClientConfig([](TClientConfig& config) {
+      config.MonitorMode = 1;
+      config.MonitorTime = 5;
+    });
+  };
+  window.hooks().settings.loginForSettings = [&] {
+    ++logins;
+    return login;
+  };
+  window.hooks().replies.sendPrintQuery = [&](const QString& parameters) { queries.append(parameters); };
+  window.FormCreate();
+  ASSERT_TRUE(window.ui().menus.mniConfig->isEnabled());
+
+  // Registered, not logged in: the login decides.
+  window.ui().menus.mniConfig->trigger();
+  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(opened, 0) << "login cancelled";
+  login = SettingsAccess::LoginOutcome::Online;
+  window.ui().menus.mniConfig->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(ClientConfig().UserState, 0) << "an online login takes the station online";
+  EXPECT_EQ(queries.size(), 1);
+  EXPECT_TRUE(window.monitorTimer()->isActive()) << "the changed settings apply at once";
+  EXPECT_EQ(window.monitorTimer()->interval(), 300'000);
+
+  // Registered and logged in: at once.
+  EditUserInfo([](TUserInfo& info) { info.LoggedIn = true; });
+  window.ui().menus.mniConfig->trigger();
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(logins, 2);
+
+  // Not registered: the exit password.
+  EditClientConfig([](TClientConfig& config) { config.Registered = false; });
+  window.hooks().exitPasswordAccepted = [](const QString&) { return true; };
+  QTimer::singleShot(0, [] {
+    auto* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("退出系统"));
+    dialog->findChild<QPushButton*>(QStringLiteral("btnExit"))->click();
+  });
+  window.ui().menus.mniConfig->trigger();
+  EXPECT_EQ(opened, 3);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ConfigTestSupport.h"
+#include "FtpInfo.h"
+#include "OperationLog.h"
 #include "ProgramFolder.h"
 #include "SystemActions.h"
 
@@ -29,10 +31,17 @@ protected:
     m_power = std::make_shared<RecordingPowerControl>();
     InstallPowerControl(m_power);
     EditClientConfig([](TClientConfig& config) { config.Registered = true; });
+    // The log upload at the end of every window meets a closed port at once.
+    FtpInfo().host = QStringLiteral("127.0.0.1");
+    FtpInfo().port = 1;
+    ClearLogList();
   }
 
   void TearDown() override {
     InstallPowerControl(nullptr);
+    ClearLogList();
+    SetLogEnabledQuery({});
+    SetLogClock({});
     SetProgramFolder(QDir::tempPath() + QStringLiteral("/ortivo-test-no-program-folder"));
     ConfigStoreTest::TearDown();
   }

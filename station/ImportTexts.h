@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// The texts photo import shows and logs.
+namespace ImportText {
+
+inline const QString kFolderPanel = QStringLiteral("文件夹: %1");
+inline const QString kPhotoCountPanel = QStringLiteral("照片总数：%1");
+inline const QString kImportingDrive = QStringLiteral("正在导入照片，请勿拔出设备");
+inline const QString kImportingManually = QStringLiteral("正在手动导入照片，请耐心等待");
+
+inline const QString kDriveFound = QStringLiteral("发现移动设备：%1 开始导入照片");
+inline const QString kPhotoImported = QStringLiteral("导入照片：");
+inline const QString kWatchedPhotoImported = QStringLiteral("导入监控文件夹照片：");
+inline const QString kBatchFinished = QStringLiteral("照片导入完毕，文件夹名称：");
+inline const QString kImportFailed = QStringLiteral("导入照片失败：");
+inline const QString kOfflineRecord = QStringLiteral("添加离线上传记录：");
+inline const QString kOfflineFile = QStringLiteral("添加离线上传文件：");
+inline const QString kOfflineWatched = QStringLiteral("添加离线上传：");
+inline const QString kSucceeded = QStringLiteral("操作成功 ");
+inline const QString kFailed = QStringLiteral("操作失败 ");
+
+// The import dialog's choices: every picture the station reads, then one format each. The
+// texts are the station's own, "*.tfii" included.
+inline const QString kImportFilter = QStringLiteral(
+    "All (*.jpg *.jpeg *.bmp *.png *.tfii);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
+    "Png(*.png);;tiff(*.tiff)");
+
+} // namespace ImportText
