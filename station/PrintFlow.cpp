@@ -12,22 +12,12 @@
 #include "PrintTaskListModel.h"
 #include "PrinterBackend.h"
 #include "PrinterBindings.h"
+#include "ReceiptMode.h"
 #include "ReceiptPrinter.h"
 #include "TStartPrintTask.h"
 #include "TfrmSelPrintPackage.h"
-#include "UserInfo.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// 2 when download receipts are merged per request and some receipt is printed at all.
-int CurrentReceiptMode(const TClientConfig& config) {
-  const bool anyReceipt = config.PrintDownloadReceipt || config.OnlyPrintDownloadReceipt || config.PrintAccountsReceipt;
-  return config.MergeDownloadReceipt && anyReceipt ? 2 : 1;
-}
-
-} // namespace
 
 PrintFlow::PrintFlow(Setup setup) : m_setup(std::move(setup)) {
   if (!m_setup.addLog) {
@@ -68,15 +58,17 @@ void PrintFlow::log(const QString& action, const QString& detail, bool success) 
   m_setup.addLog(action, detail, success);
 }
 
-std::optional<int> PrintFlow::choosePackage(QPoint position) {
+std::optional<int> PrintFlow::choosePackage(const PrintFlowHooks::Placement& place) {
   if (!ClientConfig().EnablePrintPackage || PrintPackages().isEmpty()) {
     return -1;
   }
   if (m_hooks.pickPackage) {
-    return m_hooks.pickPackage(position);
+    return m_hooks.pickPackage(place);
   }
   TfrmSelPrintPackage dialog(PrintPackages());
-  dialog.move(position);
+  if (place) {
+    dialog.move(place(dialog.sizeHint().expandedTo(dialog.size())));
+  }
   if (dialog.exec() != QDialog::Accepted) {
     return std::nullopt;
   }
@@ -94,24 +86,28 @@ std::optional<TPrintPackage> packageAt(int index) {
 
 } // namespace
 
-bool PrintFlow::printCell(int photoIndex, int tag, QPoint dialogPosition) {
+bool PrintFlow::printCell(int photoIndex, int tag, const PrintFlowHooks::Placement& place,
+                          const std::function<void()>& beforeRequest) {
   if (photoIndex < 0 || photoIndex >= PhotoList().size()) {
     return false;
   }
-  const std::optional<int> package = choosePackage(dialogPosition);
+  const std::optional<int> package = choosePackage(place);
   if (!package.has_value()) {
     return false;
+  }
+  if (beforeRequest) {
+    beforeRequest();
   }
   TStartPrintTask(*this, {TStartPrintTask::OnePhoto, tag, photoIndex, packageAt(*package)}).run();
   return true;
 }
 
-bool PrintFlow::printCurrentPage(QPoint dialogPosition) {
+bool PrintFlow::printCurrentPage(const PrintFlowHooks::Placement& place) {
   if (PhotoList().isEmpty()) {
     return false;
   }
-  m_receiptMode = CurrentReceiptMode(ClientConfig());
-  const std::optional<int> package = choosePackage(dialogPosition);
+  setReceiptMode(ComputeReceiptMode(ClientConfig()));
+  const std::optional<int> package = choosePackage(place);
   if (!package.has_value()) {
     return false;
   }
@@ -119,12 +115,12 @@ bool PrintFlow::printCurrentPage(QPoint dialogPosition) {
   return true;
 }
 
-bool PrintFlow::printSelection(QPoint dialogPosition) {
+bool PrintFlow::printSelection(const PrintFlowHooks::Placement& place) {
   if (PhotoList().isEmpty()) {
     return false;
   }
-  m_receiptMode = CurrentReceiptMode(ClientConfig());
-  const std::optional<int> package = choosePackage(dialogPosition);
+  setReceiptMode(ComputeReceiptMode(ClientConfig()));
+  const std::optional<int> package = choosePackage(place);
   if (!package.has_value()) {
     return false;
   }
@@ -136,7 +132,7 @@ bool PrintFlow::printBookmarks() {
   if (PhotoList().isEmpty()) {
     return false;
   }
-  m_receiptMode = CurrentReceiptMode(ClientConfig());
+  setReceiptMode(ComputeReceiptMode(ClientConfig()));
   TStartPrintTask(*this, {TStartPrintTask::SelectedPhotos, 2, -1, std::nullopt}).run();
   return true;
 }
@@ -212,7 +208,7 @@ void PrintFlow::onPrintTask(qint64 wParam, const MessagePayload& payload) {
     // A cancelled job is not accounted, nor one that left the queue without printing.
     if (task != nullptr && m_queue->indexOf(task) >= 0 && task->state() != PrintTaskCancelled &&
         task->state() != PrintTaskError) {
-      m_accounting->accountPrintedJob(*task, m_receiptMode);
+      m_accounting->accountPrintedJob(*task, receiptMode());
     }
     break;
   case 2:
@@ -224,17 +220,8 @@ void PrintFlow::onPrintTask(qint64 wParam, const MessagePayload& payload) {
 }
 
 void PrintFlow::onPrintIdle() {
-  log(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), true);
-  if (m_hooks.saveOperationLog) {
-    m_hooks.saveOperationLog();
-  } else {
-    SaveLog();
-  }
-  if (UserInfoSnapshot().LoggedIn && m_hooks.requestPrintCounts) {
-    m_hooks.requestPrintCounts();
-  }
   const TClientConfig& config = ClientConfig();
-  if (!config.AutoPrintPhoto && !config.AutoPrintDownloadReceipt && m_receiptMode == 2 && config.PrintDownloadReceipt) {
+  if (!config.AutoPrintPhoto && !config.AutoPrintDownloadReceipt && receiptMode() == 2 && config.PrintDownloadReceipt) {
     (void)m_receipts->PrintMergedDownloadReceipt(m_downloadReceipts);
   }
 }

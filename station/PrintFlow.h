@@ -39,7 +39,9 @@ public:
     std::shared_ptr<PrinterBackend> backend;    // printers for jobs and receipts
     std::shared_ptr<IPhotoJobPrinter> photoPrinter;
     std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // may be null until bookmarks exist
-    LocalRecordDatabase* database = nullptr;    // may be null: no local print rows
+    // The window's local record database, looked up when a job is accounted (the window
+    // opens it after the print flow is installed); null or returning null: no local rows.
+    std::function<LocalRecordDatabase*()> database;
     AddLogFunction addLog;                      // default: AddLog
     TPrintThread::Pauses pauses;
   };
@@ -58,8 +60,11 @@ public:
   [[nodiscard]] ReceiptPrinter& receipts() { return *m_receipts; }
   [[nodiscard]] ReceivableBills& bills() { return m_bills; }
   [[nodiscard]] TDownReceiptArray& downloadReceipts() { return m_downloadReceipts; }
-  [[nodiscard]] int receiptMode() const { return m_receiptMode; }
-  void setReceiptMode(int mode) { m_receiptMode = mode; }
+  // ReceiptMode: 1 receipts per job, 2 merged per request. Kept in the window's state when
+  // bound there, else here.
+  void bindReceiptMode(int* storage) { m_receiptMode = storage != nullptr ? storage : &m_ownReceiptMode; }
+  [[nodiscard]] int receiptMode() const { return *m_receiptMode; }
+  void setReceiptMode(int mode) { *m_receiptMode = mode; }
   [[nodiscard]] bool receiptOnlyPricing() const { return m_receiptOnlyPricing; }
   void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
   [[nodiscard]] PrinterBackend& backend() { return *m_setup.backend; }
@@ -69,12 +74,16 @@ public:
   void start();
   void stop(MessagePort* port);
 
-  // Commands. A package picker cancelled means no request; dialogPosition is where it opens.
+  // Commands; false when nothing was started. When packages apply the picker opens first,
+  // placed by place; cancelling it starts nothing.
   // Cell buttons "照片" (tag 0) and "小票" (tag 1): one photo.
-  bool printCell(int photoIndex, int tag, QPoint dialogPosition);
+  // beforeRequest runs once the package is chosen, just before the request (the cell's
+  // copies edit goes to "0").
+  bool printCell(int photoIndex, int tag, const PrintFlowHooks::Placement& place = {},
+                 const std::function<void()>& beforeRequest = {});
   // "打印整页" and "打印选中" (key P).
-  bool printCurrentPage(QPoint dialogPosition);
-  bool printSelection(QPoint dialogPosition);
+  bool printCurrentPage(const PrintFlowHooks::Placement& place = {});
+  bool printSelection(const PrintFlowHooks::Placement& place = {});
   // "打印书签" with the single bookmark style: the selected photos as bookmark jobs.
   bool printBookmarks();
   // "打印应收单": the receivable receipt of every bill with copies, then all bills from zero.
@@ -89,12 +98,13 @@ public:
   void addToDownloadList(const PhotoRecord& photo, bool emptyFirst);
   void wake();
 
-  // The print thread's messages.
+  // The print thread's messages. The idle report prints the merged download receipt; the
+  // window logs the end of the queue and saves the log itself.
   void onPrintTask(qint64 wParam, const MessagePayload& payload);
   void onPrintIdle();
 
 private:
-  [[nodiscard]] std::optional<int> choosePackage(QPoint position);
+  [[nodiscard]] std::optional<int> choosePackage(const PrintFlowHooks::Placement& place);
   void log(const QString& action, const QString& detail, bool success) const;
 
   Setup m_setup;
@@ -106,6 +116,7 @@ private:
   std::unique_ptr<PrintJobAccounting> m_accounting;
   ReceivableBills m_bills;
   TDownReceiptArray m_downloadReceipts;
-  int m_receiptMode = 1;
+  int m_ownReceiptMode = 1;
+  int* m_receiptMode = &m_ownReceiptMode;
   bool m_receiptOnlyPricing = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSize>
 
 #include <functional>
 #include <optional>
@@ -29,10 +30,12 @@ struct PrintFlowHooks {
 
   // Shell
   std::function<void(bool enabled)> enablePrintAccounts; // btnPrintAccounts
-  std::function<void()> requestPrintCounts; // today's print counts from the service (logged in)
-  std::function<void()> saveOperationLog;   // default: SaveLog
+  // "打印书签" with a template bookmark style: the bookmark dialog (modal).
+  std::function<void()> openBookmarkDialog;
 
-  // The package picker at the given screen position: nullopt when cancelled, else the chosen
-  // package index or -1 for none. Default: TfrmSelPrintPackage over PrintPackages().
-  std::function<std::optional<int>(QPoint position)> pickPackage;
+  // Where the package picker opens: its top-left corner on the screen for its size.
+  using Placement = std::function<QPoint(const QSize& dialogSize)>;
+  // The package picker: nullopt when cancelled, else the chosen package index or -1 for
+  // none. Default: TfrmSelPrintPackage over PrintPackages(), placed as asked.
+  std::function<std::optional<int>(const Placement& place)> pickPackage;
 };

@@ -46,7 +46,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     operatorName = batch->Operator;
   }
 
-  if (m_setup.database != nullptr) {
+  if (LocalRecordDatabase* database = m_setup.database ? m_setup.database() : nullptr) {
     const bool photoKind = task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
     const bool otherKind = !photoKind && task.Kind != PrintTaskReceiptOnly;
     LocalRecordDatabase::PrintRow row;
@@ -64,7 +64,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     row.ExtNotes = FormatExtNotes(task.ExtraCosts);
     row.PrinterName = operatorName;
     row.photographer = photographer;
-    const bool stored = m_setup.database->recordPrint(row);
+    const bool stored = database->recordPrint(row);
     log(QStringLiteral("本地打印数据：") + fileNo, stored ? QStringLiteral("操作成功 ") : QStringLiteral("操作失败 "),
         stored);
   }

@@ -20,7 +20,7 @@ public:
   using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
   struct Setup {
-    LocalRecordDatabase* database = nullptr; // null: no local row
+    std::function<LocalRecordDatabase*()> database; // empty or null: no local row
     ReceiptPrinter* receipts = nullptr;      // null: no receipts
     IPrintJournal* journal = nullptr;
     IPrintRecordSink* records = nullptr;

@@ -6,6 +6,7 @@ target_sources(ortivo_station PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/JobPrinterChoice.cpp ${CMAKE_CURRENT_LIST_DIR}/JobPrinterChoice.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintFlow.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintFlow.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintFlowHooks.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrintFlowInstaller.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintFlowInstaller.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintJobAccounting.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintJobAccounting.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintPricing.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintPricing.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintRecordText.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintRecordText.h

@@ -69,12 +69,11 @@ protected:
     setup.printThreadTarget = &target;
     setup.backend = backend;
     setup.photoPrinter = std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction());
-    setup.database = database.get();
+    setup.database = [this] { return database.get(); };
     setup.addLog = logFunction();
     setup.pauses = {0ms, 0ms};
     flow = std::make_unique<PrintFlow>(std::move(setup));
     flow->setRecordSink(&records);
-    flow->hooks().saveOperationLog = [] {};
     flow->hooks().enablePrintAccounts = [this](bool enabled) { printAccountsEnabled = enabled; };
   }
 
@@ -144,7 +143,7 @@ protected:
 TEST_F(PrintFlowTest, PageWithAPackageCarriesTheWholeAmountOnItsFirstJob) {
   EditClientConfig([](TClientConfig& config) { config.EnablePrintPackage = true; });
   PrintPackages() = {{QStringLiteral("三张套餐"), 3, 25}};
-  flow->hooks().pickPackage = [](QPoint) { return std::optional<int>(0); };
+  flow->hooks().pickPackage = [](const PrintFlowHooks::Placement&) { return std::optional<int>(0); };
   addPhoto(QStringLiteral("0001"), 2, 2);
   addPhoto(QStringLiteral("0002"), 2, 3);
   addPhoto(QStringLiteral("0003"), 2, 2);
@@ -152,7 +151,7 @@ TEST_F(PrintFlowTest, PageWithAPackageCarriesTheWholeAmountOnItsFirstJob) {
   flow->hooks().visiblePhotoIndexes = [] { return QList<int>({0, 1, 2, -1}); };
   flow->hooks().clearCell = [&](int cell) { cleared.append(cell); };
 
-  ASSERT_TRUE(flow->printCurrentPage({}));
+  ASSERT_TRUE(flow->printCurrentPage());
   EXPECT_EQ(cleared, QList<int>({3, 2, 1, 0}));
   ASSERT_EQ(flow->queue().TaskCount(), 3);
   EXPECT_EQ(flow->taskList().rowCount(), 3);
@@ -182,7 +181,7 @@ TEST_F(PrintFlowTest, PageWithAPackageCarriesTheWholeAmountOnItsFirstJob) {
 TEST_F(PrintFlowTest, ReceiptSaleIsChargedAtTheReceiptPriceOnTheReceiptPrinter) {
   PhotoRecord& photo = addPhoto(QStringLiteral("0007"), 2, 2);
   photo.Extracost = {{QStringLiteral("A"), 5, 1}, {QStringLiteral("B"), 2, 1}};
-  ASSERT_TRUE(flow->printCell(0, 1, {}));
+  ASSERT_TRUE(flow->printCell(0, 1));
   EXPECT_EQ(column(PrintTaskListModel::PrinterColumn), QStringList{QStringLiteral("Receipt")});
   EXPECT_EQ(column(PrintTaskListModel::SizeColumn), QStringList{QStringLiteral("6 x 8")});
   EXPECT_EQ(column(PrintTaskListModel::StateColumn), QStringList{QStringLiteral("等待")});
@@ -207,7 +206,6 @@ TEST_F(PrintFlowTest, ReceiptSaleIsChargedAtTheReceiptPriceOnTheReceiptPrinter) 
   EXPECT_TRUE(log.contains(QStringLiteral("打印照片：0007|操作成功 ")));
   EXPECT_TRUE(log.contains(QStringLiteral("本地打印数据：0007|操作成功 ")));
   EXPECT_TRUE(log.contains(QStringLiteral("添加离线打印数据：") + records.offline.first() + QStringLiteral("|操作成功 ")));
-  EXPECT_TRUE(log.contains(QStringLiteral("打印任务结束|操作成功 ")));
   EXPECT_TRUE(home.printedPages(QStringLiteral("6x8")).isEmpty());
 }
 
@@ -219,8 +217,8 @@ TEST_F(PrintFlowTest, CancelledJobShowsCancelAndLeavesNoRecord) {
     config.UserState = 0;
     config.Registered = true;
   });
-  ASSERT_TRUE(flow->printCell(0, 0, {}));
-  ASSERT_TRUE(flow->printCell(1, 0, {}));
+  ASSERT_TRUE(flow->printCell(0, 0));
+  ASSERT_TRUE(flow->printCell(1, 0));
   EXPECT_FALSE(flow->cancelTask(2));
   ASSERT_TRUE(flow->cancelTask(0));
   EXPECT_EQ(column(PrintTaskListModel::StateColumn), QStringList({QStringLiteral("取消"), QStringLiteral("等待")}));
@@ -254,7 +252,7 @@ TEST_F(PrintFlowTest, SelectionGoesToThePrintersBoundToEachPaperInTurn) {
   PhotoList().at(3)->Tag = 5; // another group: not part of the selection
   flow->hooks().currentGroup = [] { return 0; };
 
-  ASSERT_TRUE(flow->printSelection({}));
+  ASSERT_TRUE(flow->printSelection());
   // Jobs in photo order from the end, then grouped by paper.
   EXPECT_EQ(column(PrintTaskListModel::FileNameColumn),
             QStringList({QStringLiteral("0002"), QStringLiteral("0003"), QStringLiteral("0001")}));
@@ -279,7 +277,7 @@ TEST_F(PrintFlowTest, MergedReceiptsComeWhenTheQueueRunsEmptyAndBillsOnRequest) 
   });
   addPhoto(QStringLiteral("0001"), 0, 2).Selected = true;
   addPhoto(QStringLiteral("0002"), 2, 1).Selected = true;
-  ASSERT_TRUE(flow->printSelection({}));
+  ASSERT_TRUE(flow->printSelection());
   EXPECT_EQ(flow->receiptMode(), 2);
 
   runPrintThread();
@@ -307,7 +305,7 @@ TEST_F(PrintFlowTest, PerJobReceivablesWhenReceiptsAreNotMerged) {
     config.PrintDownloadReceipt = true;
   });
   addPhoto(QStringLiteral("0001"), 2, 2);
-  ASSERT_TRUE(flow->printCell(0, 0, {}));
+  ASSERT_TRUE(flow->printCell(0, 0));
   runPrintThread();
   // The job's download receipt and its receivable receipt; no bill to print later.
   const QList<PrintTestHome::PrintedPage> receipts = home.printedPages(QStringLiteral("receipt"));
@@ -321,10 +319,10 @@ TEST_F(PrintFlowTest, PerJobReceivablesWhenReceiptsAreNotMerged) {
 TEST_F(PrintFlowTest, CancelledPackagePickerStartsNothing) {
   EditClientConfig([](TClientConfig& config) { config.EnablePrintPackage = true; });
   PrintPackages() = {{QStringLiteral("三张套餐"), 3, 25}};
-  flow->hooks().pickPackage = [](QPoint) { return std::optional<int>(); };
+  flow->hooks().pickPackage = [](const PrintFlowHooks::Placement&) { return std::optional<int>(); };
   addPhoto(QStringLiteral("0001"), 2, 2).Selected = true;
-  EXPECT_FALSE(flow->printSelection({}));
-  EXPECT_FALSE(flow->printCell(0, 0, {}));
+  EXPECT_FALSE(flow->printSelection());
+  EXPECT_FALSE(flow->printCell(0, 0));
   EXPECT_EQ(flow->queue().TaskCount(), 0);
   EXPECT_EQ(PhotoList().at(0)->Copies, 2);
 }
