@@ -3,6 +3,7 @@
 #include "ClientConfig.h"
 #include "ComposerPhotoJobPrinter.h"
 #include "ConfigStore.h"
+#include "DefaultPrinterIndex.h"
 #include "ImportController.h"
 #include "MessagePort.h"
 #include "MessageRouter.h"
@@ -154,6 +155,8 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
     StationPrinters printers = StationPrinters::startUp();
     options.backend = printers.backend;
     options.mediaLibrary = printers.mediaLibrary;
+    // The core recorded the default printer's position before any printer was known.
+    RecordDefaultPrinterIndex();
   }
   MessagePort* port = window.createPort();
 

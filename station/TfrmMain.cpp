@@ -17,6 +17,7 @@
 #include "NetworkModeMarks.h"
 #include "OperationLog.h"
 #include "PasswordDigest.h"
+#include "PrintFlowInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "RegisterReminder.h"
@@ -102,6 +103,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_startup->addSteps();
   m_settings = std::make_unique<SettingsAccess>(*this, m_hooks.settings);
   m_import = InstallImport(*this);
+  m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {

@@ -2,6 +2,7 @@
 
 #include "MainWindowUi.h"
 #include "MessageRouter.h"
+#include "PrintFlowInstaller.h"
 #include "ShellHooks.h"
 #include "ShellKeys.h"
 #include "ShellSequence.h"
@@ -16,6 +17,7 @@
 class CommandSlots;
 class ImportBlink;
 class ImportController;
+class PrintFlow;
 class IPrompter;
 class KeyboardController;
 class LocalRecordDatabase;
@@ -40,6 +42,7 @@ struct MainWindowOptions {
   int importBlinkIntervalMs = 300;
   std::function<bool()> trayAvailable; // default: whether the desktop has a notification area
   IPrompter* prompter = nullptr;       // not owned; default: message boxes over the window
+  PrintFlowOptions printFlow;          // printers and pauses of the print flow; default: the station's printers
 };
 
 // The station's single full-screen window. It lays out the controls, owns the shell's small
@@ -70,6 +73,7 @@ public:
   [[nodiscard]] TrayController& tray() { return *m_tray; }
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
   [[nodiscard]] ImportController& import() { return *m_import; }
+  [[nodiscard]] PrintFlow& printFlow() { return *m_printFlow; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -152,6 +156,7 @@ private:
   KeyboardController* m_keyboard = nullptr;
   ImportBlink* m_importBlink = nullptr;
   ImportController* m_import = nullptr;
+  PrintFlow* m_printFlow = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

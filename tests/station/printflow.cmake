@@ -8,3 +8,11 @@ ortivo_add_test(station_printflow_tests
     ${CMAKE_CURRENT_LIST_DIR}/ReceivableBillsTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/PrintTestHome.h
   LIBS ortivo_station ortivo_test_messages)
+
+# The print flow in the main window, with photo import, end to end.
+ortivo_add_test(station_printflow_window_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PrintFlowWindowTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/PrintTestHome.h
+  LIBS ortivo_station)
+target_compile_definitions(station_printflow_window_tests PRIVATE ORTIVO_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
