@@ -20,6 +20,9 @@
 #include <QFileInfo>
 
 PrintFlow::PrintFlow(Setup setup) : m_setup(std::move(setup)) {
+  if (m_setup.photos == nullptr) {
+    m_setup.photos = &PhotoList();
+  }
   if (!m_setup.addLog) {
     m_setup.addLog = [](const QString& action, const QString& detail, bool success) {
       AddLog(action, detail, success ? 1 : 0);
@@ -88,7 +91,7 @@ std::optional<TPrintPackage> packageAt(int index) {
 
 bool PrintFlow::printCell(int photoIndex, int tag, const PrintFlowHooks::Placement& place,
                           const std::function<void()>& beforeRequest) {
-  if (photoIndex < 0 || photoIndex >= PhotoList().size()) {
+  if (photoIndex < 0 || photoIndex >= photos().size()) {
     return false;
   }
   const std::optional<int> package = choosePackage(place);
@@ -103,7 +106,7 @@ bool PrintFlow::printCell(int photoIndex, int tag, const PrintFlowHooks::Placeme
 }
 
 bool PrintFlow::printCurrentPage(const PrintFlowHooks::Placement& place) {
-  if (PhotoList().isEmpty()) {
+  if (photos().isEmpty()) {
     return false;
   }
   setReceiptMode(ComputeReceiptMode(ClientConfig()));
@@ -116,7 +119,7 @@ bool PrintFlow::printCurrentPage(const PrintFlowHooks::Placement& place) {
 }
 
 bool PrintFlow::printSelection(const PrintFlowHooks::Placement& place) {
-  if (PhotoList().isEmpty()) {
+  if (photos().isEmpty()) {
     return false;
   }
   setReceiptMode(ComputeReceiptMode(ClientConfig()));
@@ -129,7 +132,7 @@ bool PrintFlow::printSelection(const PrintFlowHooks::Placement& place) {
 }
 
 bool PrintFlow::printBookmarks() {
-  if (PhotoList().isEmpty()) {
+  if (photos().isEmpty()) {
     return false;
   }
   setReceiptMode(ComputeReceiptMode(ClientConfig()));

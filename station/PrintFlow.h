@@ -23,6 +23,7 @@ class PrintTaskListModel;
 class PrinterBackend;
 class ReceiptPrinter;
 struct PhotoRecord;
+class TPhotoList;
 
 // The print commands of the main window and everything behind them: the print thread and its
 // queue, the task list's model, the receipts, the receivable bills and the download receipt
@@ -42,6 +43,7 @@ public:
     // The window's local record database, looked up when a job is accounted (the window
     // opens it after the print flow is installed); null or returning null: no local rows.
     std::function<LocalRecordDatabase*()> database;
+    TPhotoList* photos = nullptr;               // the photos printed from; null: PhotoList()
     AddLogFunction addLog;                      // default: AddLog
     TPrintThread::Pauses pauses;
   };
@@ -68,6 +70,7 @@ public:
   [[nodiscard]] bool receiptOnlyPricing() const { return m_receiptOnlyPricing; }
   void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
   [[nodiscard]] PrinterBackend& backend() { return *m_setup.backend; }
+  [[nodiscard]] TPhotoList& photos() { return *m_setup.photos; }
 
   // The print thread: started with the window, stopped (port closed, woken, joined while the
   // UI keeps serving its calls) before the window goes.

@@ -32,6 +32,8 @@ struct PrintFlowHooks {
   std::function<void(bool enabled)> enablePrintAccounts; // btnPrintAccounts
   // "打印书签" with a template bookmark style: the bookmark dialog (modal).
   std::function<void()> openBookmarkDialog;
+  // "打印证照": the ID-photo dialog (modal).
+  std::function<void()> openThumbPrintDialog;
 
   // Where the package picker opens: its top-left corner on the screen for its size.
   using Placement = std::function<QPoint(const QSize& dialogSize)>;

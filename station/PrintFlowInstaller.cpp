@@ -99,6 +99,11 @@ void wirePrintBar(TfrmMain& window, PrintFlow& flow) {
     }
     flow.printBookmarks();
   });
+  QObject::connect(window.ui().thumbs.btnPrintThumb, &QPushButton::clicked, &window, [&flow] {
+    if (flow.hooks().openThumbPrintDialog) {
+      flow.hooks().openThumbPrintDialog();
+    }
+  });
   right.btnPrintAccounts->setEnabled(false);
   QObject::connect(right.btnPrintAccounts, &QPushButton::clicked, &window, [&flow] { flow.printAccounts(); });
   flow.hooks().enablePrintAccounts = [button = right.btnPrintAccounts](bool enabled) { button->setEnabled(enabled); };
@@ -136,11 +141,11 @@ void fillImportHandOvers(TfrmMain& window, PrintFlow& flow) {
       bar->setMaximum(import->handOvers().uploadQueueLength());
     }
   };
-  hooks.removePrintedPhoto = [](int photoIndex) {
+  hooks.removePrintedPhoto = [&flow](int photoIndex) {
     // Workers may read the list under the library lock while the window changes it.
     QMutexLocker locker(&PhotoLibraryLock());
-    if (photoIndex >= 0 && photoIndex < PhotoList().size()) {
-      PhotoList().removeAt(photoIndex);
+    if (photoIndex >= 0 && photoIndex < flow.photos().size()) {
+      flow.photos().removeAt(photoIndex);
     }
   };
   if (!hooks.currentGroup) {
@@ -206,7 +211,7 @@ void ConnectPrintFlowToPages(PrintFlow& flow, ThumbnailPages& pages) {
   hooks.notifyStateWriter = [&controller] { controller.NotifyStateWriter(); };
 
   pages.hooks().printCell = [&flow](TFrameThumb& cell, int tag) {
-    if (cell.copiesShown() <= 0 || cell.photoIndex() < 0) {
+    if (cell.copiesText() == QLatin1String("0") || cell.photoIndex() < 0) {
       return;
     }
     // Next to the cell, moved up as far as needed to stay inside the window.

@@ -36,10 +36,10 @@ void TStartPrintTask::run() {
 
 void TStartPrintTask::runOnePhoto(const TClientConfig& config) {
   const int index = m_request.photoIndex;
-  if (index < 0 || index >= PhotoList().size()) {
+  if (index < 0 || index >= m_flow.photos().size()) {
     return;
   }
-  PhotoRecord& photo = *PhotoList().at(index);
+  PhotoRecord& photo = *m_flow.photos().at(index);
   m_flow.setReceiptMode(1);
   switch (m_request.kind) {
   case 1:
@@ -73,14 +73,14 @@ void TStartPrintTask::runMany(const TClientConfig& config) {
         hooks.clearCell(cell);
       }
       const int index = cells.at(cell);
-      if (index >= 0 && index < PhotoList().size() && PhotoList().at(index)->Copies > 0) {
+      if (index >= 0 && index < m_flow.photos().size() && m_flow.photos().at(index)->Copies > 0) {
         chosen.append(index);
       }
     }
   } else {
     const int group = hooks.currentGroup ? hooks.currentGroup() : 0;
-    for (int index = PhotoList().size() - 1; index >= 0; --index) {
-      const PhotoRecord& photo = *PhotoList().at(index);
+    for (int index = m_flow.photos().size() - 1; index >= 0; --index) {
+      const PhotoRecord& photo = *m_flow.photos().at(index);
       if (photo.Tag == group && photo.Copies >= 1 && photo.Selected) {
         chosen.append(index);
       }
@@ -92,7 +92,7 @@ void TStartPrintTask::runMany(const TClientConfig& config) {
 
   int totalCopies = 0;
   for (const int index : chosen) {
-    totalCopies += PhotoList().at(index)->Copies;
+    totalCopies += m_flow.photos().at(index)->Copies;
   }
   quint8 printType = PrintTaskPhoto;
   if (m_request.kind == 2) {
@@ -108,7 +108,7 @@ void TStartPrintTask::runMany(const TClientConfig& config) {
   std::sort(chosen.begin(), chosen.end(), std::greater<>());
   bool first = true;
   for (const int index : chosen) {
-    PhotoRecord& photo = *PhotoList().at(index);
+    PhotoRecord& photo = *m_flow.photos().at(index);
     photo.PrintType = printType;
     const bool packaged = m_request.package.has_value();
     // The whole request's package price rides on its first job; the others carry 0.

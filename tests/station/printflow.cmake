@@ -16,3 +16,8 @@ ortivo_add_test(station_printflow_window_tests
     ${CMAKE_SOURCE_DIR}/tests/support/PrintTestHome.h
   LIBS ortivo_station)
 target_compile_definitions(station_printflow_window_tests PRIVATE ORTIVO_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+
+# The print commands connected to the thumbnail pages.
+ortivo_add_test(station_printflow_pages_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PrintFlowPagesTest.cpp
+  LIBS ortivo_station ortivo_test_messages)
