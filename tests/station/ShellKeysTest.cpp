@@ -13,6 +13,10 @@
 #include <QTreeView>
 #include <QWheelEvent>
 
+#include <QTimer>
+
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,7 +122,16 @@ TEST_F(KeyboardControllerTest, ImportKeyWaitsWhileImportRunsAndHooksGetTheirKeys
   EXPECT_EQ(dissolved, 0);
 
   window.state().importBusy = false;
+  // The import button opens the file dialog; cancel it as an operator would.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      dialog->close();
+    }
+  });
+  closer.start(20);
   QTest::keyClick(&window, Qt::Key_B);
+  closer.stop();
   QTest::keyClick(&window, Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(imports.count(), 1);
   EXPECT_EQ(dissolved, 1);
