@@ -169,6 +169,7 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   setup.printThreadTarget = port;
   setup.backend = options.backend;
   setup.photoPrinter = std::make_shared<ComposerPhotoJobPrinter>(options.backend, options.mediaLibrary);
+  setup.bookmarkPrinter = options.bookmarkPrinter;
   setup.database = [&window] { return window.database(); };
   setup.pauses = options.pauses;
   auto* holder = new PrintFlowHolder(std::make_unique<PrintFlow>(std::move(setup)), &window);

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CpusbxpmLibrary;
+class ISingleBookmarkPrinter;
 class PrintFlow;
 class PrinterBackend;
 class TfrmMain;
@@ -14,6 +15,7 @@ struct PrintFlowOptions {
   // The station's printers; null: StationPrinters::startUp() (virtual and CUPS printers).
   std::shared_ptr<PrinterBackend> backend;
   std::shared_ptr<CpusbxpmLibrary> mediaLibrary; // with a null backend, the one startUp() finds
+  std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // null until bookmarks are printed
   TPrintThread::Pauses pauses;
 };
 

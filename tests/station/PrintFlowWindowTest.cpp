@@ -118,7 +118,7 @@ TEST(PrintFlowWindow, ImportChoosePrintAccountAndReceipt) {
 
   MainWindowOptions options;
   options.trayAvailable = [] { return false; };
-  options.printFlow = {std::make_shared<VirtualPrinterBackend>(home.iniPath()), nullptr, {100ms, 100ms}};
+  options.printFlow = {std::make_shared<VirtualPrinterBackend>(home.iniPath()), nullptr, nullptr, {100ms, 100ms}};
   TfrmMain window(options);
   window.hooks().showRegisterHint = [] { return false; };
   PrintFlow* flow = &window.printFlow();
@@ -238,7 +238,7 @@ TEST(PrintFlowWindow, CancelFromTheTaskListMenu) {
                      QStringLiteral("[Settings]\nDefault=Virtual 4 x 6\n"));
   MainWindowOptions options;
   options.trayAvailable = [] { return false; };
-  options.printFlow = {std::make_shared<VirtualPrinterBackend>(home.iniPath()), nullptr, {0ms, 0ms}};
+  options.printFlow = {std::make_shared<VirtualPrinterBackend>(home.iniPath()), nullptr, nullptr, {0ms, 0ms}};
   TfrmMain window(options);
   PrintFlow* flow = &window.printFlow();
   // Not started: the job stays waiting while the menu is used.
