@@ -18,6 +18,7 @@
 #include "NetworkModeMarks.h"
 #include "OperationLog.h"
 #include "PasswordDigest.h"
+#include "PrintFlowInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "RegisterReminder.h"
@@ -104,6 +105,8 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_settings = std::make_unique<SettingsAccess>(*this, m_hooks.settings);
   m_import = InstallImport(*this);
   m_pages = InstallPages(*this, m_import);
+  m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
+  ConnectPrintFlowToPages(*m_printFlow, *m_pages);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {

@@ -2,6 +2,7 @@
 
 #include "MainWindowUi.h"
 #include "MessageRouter.h"
+#include "PrintFlowInstaller.h"
 #include "ShellHooks.h"
 #include "ShellKeys.h"
 #include "ShellSequence.h"
@@ -17,6 +18,7 @@ class CommandSlots;
 class ImportBlink;
 class ImportController;
 class ThumbnailPages;
+class PrintFlow;
 class IPrompter;
 class KeyboardController;
 class LocalRecordDatabase;
@@ -41,6 +43,7 @@ struct MainWindowOptions {
   int importBlinkIntervalMs = 300;
   std::function<bool()> trayAvailable; // default: whether the desktop has a notification area
   IPrompter* prompter = nullptr;       // not owned; default: message boxes over the window
+  PrintFlowOptions printFlow;          // printers and pauses of the print flow; default: the station's printers
 };
 
 // The station's single full-screen window. It lays out the controls, owns the shell's small
@@ -72,6 +75,7 @@ public:
   [[nodiscard]] ImportBlink& importBlink() { return *m_importBlink; }
   [[nodiscard]] ImportController& import() { return *m_import; }
   [[nodiscard]] ThumbnailPages& pages() { return *m_pages; }
+  [[nodiscard]] PrintFlow& printFlow() { return *m_printFlow; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -155,6 +159,7 @@ private:
   ImportBlink* m_importBlink = nullptr;
   ImportController* m_import = nullptr;
   ThumbnailPages* m_pages = nullptr;
+  PrintFlow* m_printFlow = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

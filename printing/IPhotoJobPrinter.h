@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include <tl/expected.hpp>
+
+struct PrintTask;
+
+// One photo of a combined print: the task and its photo prepared for printing.
+struct LoadedPhoto {
+  const PrintTask* task = nullptr;
+  QImage bitmap;
+};
+
+// What the print thread needs to put photos on paper: the photo loader, the page composers
+// and the printer's media count. The station's implementation drives the page composer on
+// the printer backend; every call runs on the print thread.
+class IPhotoJobPrinter {
+public:
+  virtual ~IPhotoJobPrinter() = default;
+
+  // The task's photo decoded, turned by its rotation, its colour template applied; nullopt
+  // when the file cannot be opened or decoded.
+  [[nodiscard]] virtual std::optional<QImage> loadPhoto(const PrintTask& task) = 0;
+
+  // Prints one photo as the task says (printer, paper, copies, frame). An error names its
+  // reason; the thread keeps the task and tries again on a later pass.
+  [[nodiscard]] virtual tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) = 0;
+
+  // Prints the photos as one document on the printer, with the copies of the first.
+  [[nodiscard]] virtual tl::expected<void, QString> printCombined(const QString& printerName,
+                                                                  QList<LoadedPhoto>& photos) = 0;
+
+  // Prints the printer's media still allows; -1 when unknown.
+  [[nodiscard]] virtual int mediaRemaining(const QString& printerName) = 0;
+
+protected:
+  IPhotoJobPrinter() = default;
+  IPhotoJobPrinter(const IPhotoJobPrinter&) = default;
+  IPhotoJobPrinter& operator=(const IPhotoJobPrinter&) = default;
+};

@@ -1,0 +1,427 @@
+#include "TPrintThread.h"
+
+#include "ClientConfig.h"
+#include "IPhotoJobPrinter.h"
+#include "ISingleBookmarkPrinter.h"
+#include "MessageTarget.h"
+#include "PrintQueueOrder.h"
+#include "StopWorker.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+// The photo number printed and logged for a task: the file name without its extension.
+QString photoNumberOf(const PrintTask& task) { return QFileInfo(task.PhotoPath).completeBaseName(); }
+
+bool isPhotoKind(const PrintTask& task) {
+  return task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
+}
+
+} // namespace
+
+PrintThreadSettings PrintThreadSettings::fromClientConfig() {
+  QReadLocker locker(&ClientConfigLock());
+  const TClientConfig& config = ClientConfig();
+  return {config.CombinePrint, config.BookMark.AutoPrintBookMark, config.BookMark.BookMarkStyle,
+          config.BookMark.BookMarkPrint};
+}
+
+TPrintThread::TPrintThread(Dependencies dependencies) : m_deps(std::move(dependencies)) {
+  Q_ASSERT(m_deps.target != nullptr && m_deps.photos != nullptr);
+}
+
+TPrintThread::~TPrintThread() {
+  if (m_thread != nullptr && m_thread->isRunning()) {
+    m_endRequested = true;
+    m_endSignal.set();
+    m_wake.set();
+    m_thread->wait();
+  }
+  ClearTasks();
+}
+
+void TPrintThread::setOnAddTask(AddTaskHandler handler) { m_onAddTask = std::move(handler); }
+
+void TPrintThread::AddTask(std::unique_ptr<PrintTask> task, bool notify) {
+  if (task == nullptr) {
+    return;
+  }
+  if (m_onAddTask) {
+    m_onAddTask(*task, notify);
+  }
+  QMutexLocker locker(&m_lock);
+  m_tasks.push_back(std::move(task));
+}
+
+void TPrintThread::DeleteTask(int index) {
+  std::unique_ptr<PrintTask> removed;
+  QMutexLocker locker(&m_lock);
+  if (index >= 0 && index < static_cast<int>(m_tasks.size())) {
+    removed = std::move(m_tasks[static_cast<size_t>(index)]);
+    m_tasks.erase(m_tasks.begin() + index);
+  }
+}
+
+void TPrintThread::ClearTasks() {
+  for (int index = TaskCount() - 1; index >= 0; --index) {
+    DeleteTask(index);
+  }
+}
+
+int TPrintThread::TaskCount() const {
+  QMutexLocker locker(&m_lock);
+  return static_cast<int>(m_tasks.size());
+}
+
+void TPrintThread::Wake() { m_wake.set(); }
+
+int TPrintThread::nextSequenceNo() const {
+  QMutexLocker locker(&m_lock);
+  return m_tasks.empty() ? 0 : m_tasks.back()->SequenceNo + 1;
+}
+
+bool TPrintThread::cancelTask(int index) {
+  QMutexLocker locker(&m_lock);
+  if (index < 0 || index >= static_cast<int>(m_tasks.size())) {
+    return false;
+  }
+  m_tasks[static_cast<size_t>(index)]->cancel();
+  return true;
+}
+
+std::optional<PrintQueueRow> TPrintThread::rowAt(int index) const {
+  QMutexLocker locker(&m_lock);
+  if (index < 0 || index >= static_cast<int>(m_tasks.size())) {
+    return std::nullopt;
+  }
+  const PrintTask& task = *m_tasks[static_cast<size_t>(index)];
+  return PrintQueueRow{task.PhotoPath, task.PrinterName, task.PaperIndex, task.state(), task.Kind, &task};
+}
+
+int TPrintThread::indexOf(const PrintTask* task) const {
+  QMutexLocker locker(&m_lock);
+  for (size_t index = 0; index < m_tasks.size(); ++index) {
+    if (m_tasks[index].get() == task) {
+      return static_cast<int>(index);
+    }
+  }
+  return -1;
+}
+
+void TPrintThread::reorderByPaper() {
+  QMutexLocker locker(&m_lock);
+  ReorderByPaperIndex(m_tasks, [](const std::unique_ptr<PrintTask>& task) { return task->PaperIndex; });
+}
+
+PrintTask* TPrintThread::taskAt(int index) const {
+  QMutexLocker locker(&m_lock);
+  if (index < 0 || index >= static_cast<int>(m_tasks.size())) {
+    return nullptr;
+  }
+  return m_tasks[static_cast<size_t>(index)].get();
+}
+
+void TPrintThread::removeTask(PrintTask* task) {
+  std::unique_ptr<PrintTask> removed;
+  QMutexLocker locker(&m_lock);
+  for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it) {
+    if (it->get() == task) {
+      removed = std::move(*it);
+      m_tasks.erase(it);
+      return;
+    }
+  }
+}
+
+void TPrintThread::setPrinterName(PrintTask& task, const QString& printer) {
+  QMutexLocker locker(&m_lock);
+  task.PrinterName = printer;
+}
+
+void TPrintThread::start() {
+  if (m_thread != nullptr) {
+    return;
+  }
+  m_thread.reset(QThread::create([this] { run(); }));
+  m_thread->setObjectName(QStringLiteral("TPrintThread"));
+  m_thread->start();
+}
+
+void TPrintThread::stop(MessagePort* port) {
+  if (m_thread == nullptr) {
+    return;
+  }
+  StopWorker(
+      *m_thread, port,
+      [this] {
+        m_endRequested = true;
+        m_endSignal.set();
+      },
+      &m_wake);
+}
+
+bool TPrintThread::isRunning() const { return m_thread != nullptr && m_thread->isRunning(); }
+
+void TPrintThread::run() {
+  while (!endRequested()) {
+    // Reset before the queue is looked at: a Wake after this point ends the wait below.
+    m_wake.reset();
+    if (!processNext() && !endRequested()) {
+      m_wake.wait();
+    }
+  }
+}
+
+bool TPrintThread::processNext() {
+  if (!m_inPass) {
+    send(2, nullptr);
+    m_index = TaskCount() - 1;
+    m_inPass = true;
+  }
+  if (!endRequested()) {
+    if (PrintTask* task = taskAt(m_index)) {
+      m_index -= processTask(*task, PrintThreadSettings::fromClientConfig());
+      pause(m_deps.pauses.afterTask);
+      return true;
+    }
+  }
+  m_inPass = false;
+  if (endRequested() || TaskCount() > 0) {
+    return true;
+  }
+  sendIdle();
+  return false;
+}
+
+int TPrintThread::processTask(PrintTask& task, const PrintThreadSettings& settings) {
+  switch (task.Kind) {
+  case PrintTaskPhoto:
+  case PrintTaskPhotoAndReceipt:
+    return processPhoto(task, settings);
+  case PrintTaskReceiptOnly:
+    processReceiptOnly(task);
+    return 1;
+  case PrintTaskBookmark:
+    processBookmark(task, settings);
+    return 1;
+  default:
+    return 1; // unknown kinds stay queued
+  }
+}
+
+int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& settings) {
+  if (task.isCancelled()) {
+    finishPhoto(task, false, {}, settings);
+    return 1;
+  }
+  if (!settings.CombinePrint) {
+    if (printSingle(task)) {
+      finishPhoto(task, true, task.PrinterName, settings);
+    } else {
+      task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
+    }
+    return 1;
+  }
+
+  PrintTask* partner = nullptr;
+  if (!printCombined(task, &partner)) {
+    task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
+    return 1;
+  }
+  finishPhoto(task, true, task.PrinterName, settings);
+  if (partner == nullptr) {
+    return 1;
+  }
+  // The second photo went out with this one: it leaves the queue as the next step, without
+  // printing again. Its media count is that of the printer it was printed on.
+  pause(m_deps.pauses.afterTask);
+  finishPhoto(*partner, true, task.PrinterName, settings);
+  return 2;
+}
+
+bool TPrintThread::printSingle(PrintTask& task) {
+  send(0, &task);
+  task.setStateUnlessCancelled(PrintTaskWaiting);
+  if (!QFileInfo(task.PhotoPath).isFile()) {
+    // The photo was deleted after it was queued: nothing left to print.
+    task.setStateUnlessCancelled(PrintTaskDone);
+    send(0, &task);
+    return true;
+  }
+  std::optional<QImage> photo = m_deps.photos->loadPhoto(task);
+  task.setStateUnlessCancelled(PrintTaskPrinting);
+  send(0, &task);
+  if (photo.has_value()) {
+    const tl::expected<void, QString> printed = m_deps.photos->printSingle(task, *photo);
+    if (!printed.has_value()) {
+      reportFailure(task, printed.error());
+      task.setStateUnlessCancelled(PrintTaskWaiting);
+      send(0, &task);
+      return false;
+    }
+  } else {
+    reportFailure(task, QStringLiteral("照片无法打开"));
+  }
+  task.setStateUnlessCancelled(PrintTaskDone);
+  pause(m_deps.pauses.afterPrint);
+  send(0, &task);
+  return true;
+}
+
+bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
+  *partner = nullptr;
+  if (!QFileInfo(task.PhotoPath).isFile()) {
+    return printSingle(task); // done without printing
+  }
+  // The second photo of the pair is the task before this one, when it is a photo still to
+  // be printed: a cancelled task or a sale without a photo must not go out on paper.
+  PrintTask* second = taskAt(m_index - 1);
+  if (second != nullptr && (!isPhotoKind(*second) || second->isCancelled() || !QFileInfo(second->PhotoPath).isFile())) {
+    second = nullptr;
+  }
+
+  send(0, &task);
+  std::optional<QImage> first = m_deps.photos->loadPhoto(task);
+  if (!first.has_value()) {
+    return printSingle(task); // an unreadable photo finishes without printing, as alone
+  }
+  QList<LoadedPhoto> photos{{&task, std::move(*first)}};
+  QList<PrintTask*> tasks{&task};
+  if (second != nullptr) {
+    if (std::optional<QImage> bitmap = m_deps.photos->loadPhoto(*second)) {
+      photos.append({second, std::move(*bitmap)});
+      tasks.append(second);
+    } else {
+      second = nullptr; // printed alone on its own step, which reports it
+    }
+  }
+  const auto setStates = [&](quint8 state) {
+    for (PrintTask* printing : tasks) {
+      printing->setStateUnlessCancelled(state);
+      send(0, printing);
+    }
+  };
+
+  setStates(PrintTaskPrinting);
+  const tl::expected<void, QString> printed = m_deps.photos->printCombined(task.PrinterName, photos);
+  if (!printed.has_value()) {
+    reportFailure(task, printed.error());
+    setStates(PrintTaskWaiting);
+    return false;
+  }
+  for (PrintTask* printed : tasks) {
+    printed->setStateUnlessCancelled(PrintTaskDone);
+  }
+  pause(m_deps.pauses.afterPrint);
+  for (PrintTask* printed : tasks) {
+    send(0, printed);
+  }
+  *partner = second;
+  return true;
+}
+
+void TPrintThread::finishPhoto(PrintTask& task, bool finished, const QString& printedOn,
+                               const PrintThreadSettings& settings) {
+  if (finished) {
+    task.PaperLeft = m_deps.photos->mediaRemaining(printedOn);
+    if (!task.isCancelled() && settings.AutoPrintBookMark && settings.BookMarkStyle == 0) {
+      printAutoBookmark(task, settings);
+    }
+  }
+  send(1, &task);
+  removeTask(&task);
+  send(2, nullptr);
+}
+
+void TPrintThread::printAutoBookmark(PrintTask& task, const PrintThreadSettings& settings) {
+  const QString number = photoNumberOf(task);
+  std::optional<QImage> photo = m_deps.photos->loadPhoto(task);
+  if (!photo.has_value()) {
+    return;
+  }
+  if (m_deps.bookmarks == nullptr) {
+    log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 没有书签打印功能"), false);
+    return;
+  }
+  const tl::expected<void, QString> printed =
+      m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number);
+  log(QStringLiteral("打印书签：") + number, printed.has_value() ? QString() : QStringLiteral("操作失败 ") + printed.error(),
+      printed.has_value());
+}
+
+void TPrintThread::processReceiptOnly(PrintTask& task) {
+  task.setStateUnlessCancelled(PrintTaskDone);
+  send(0, &task);
+  pause(m_deps.pauses.afterPrint);
+  send(1, &task);
+  removeTask(&task);
+  pause(m_deps.pauses.afterPrint);
+  send(2, nullptr);
+}
+
+void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& settings) {
+  if (task.isCancelled()) {
+    // Cancel works for bookmarks as for photos: removed without printing.
+    send(1, &task);
+    removeTask(&task);
+    send(2, nullptr);
+    return;
+  }
+  setPrinterName(task, settings.BookMarkPrint);
+  if (settings.BookMarkStyle != 0) {
+    return; // template styles are printed from the bookmark dialog; the task waits (or is cancelled)
+  }
+  const QString number = photoNumberOf(task);
+  if (std::optional<QImage> photo = m_deps.photos->loadPhoto(task)) {
+    if (m_deps.bookmarks == nullptr) {
+      // Nothing can print it: it leaves the queue as an error and is not accounted.
+      log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 没有书签打印功能"), false);
+      task.setStateUnlessCancelled(PrintTaskError);
+      send(1, &task);
+      removeTask(&task);
+      send(2, nullptr);
+      return;
+    }
+    task.setStateUnlessCancelled(PrintTaskPrinting);
+    send(0, &task);
+    const tl::expected<void, QString> printed =
+        m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number);
+    if (!printed.has_value()) {
+      log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 ") + printed.error(), false);
+      task.setStateUnlessCancelled(PrintTaskWaiting);
+      send(0, &task);
+      return; // tried again on the next pass, like a photo
+    }
+  }
+  task.setStateUnlessCancelled(PrintTaskDone);
+  send(1, &task);
+  removeTask(&task);
+  send(2, nullptr);
+  log(QStringLiteral("打印书签：") + number, QString(), true);
+}
+
+void TPrintThread::reportFailure(PrintTask& task, const QString& reason) {
+  log(QStringLiteral("打印照片失败,文件名：") + QFileInfo(task.PhotoPath).fileName(), QStringLiteral("操作失败 ") + reason,
+      false);
+}
+
+void TPrintThread::send(int wParam, PrintTask* task) {
+  m_deps.target->send(WindowMessage::WM_PRINT_TASK, wParam,
+                      task != nullptr ? MessagePayload::fromRecord(*task) : MessagePayload());
+}
+
+void TPrintThread::sendIdle() { m_deps.target->send(WindowMessage::WM_PRINT_IDLE, 0, MessagePayload()); }
+
+void TPrintThread::pause(std::chrono::milliseconds duration) {
+  if (duration.count() > 0) {
+    (void)m_endSignal.waitFor(duration);
+  }
+}
+
+void TPrintThread::log(const QString& action, const QString& detail, bool success) {
+  if (m_deps.addLog) {
+    m_deps.addLog(action, detail, success);
+  }
+}

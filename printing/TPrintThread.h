@@ -1,0 +1,159 @@
+#pragma once
+
+#include "PrintTask.h"
+#include "WakeSignal.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class IPhotoJobPrinter;
+class ISingleBookmarkPrinter;
+class MessagePort;
+class MessageTarget;
+class QThread;
+
+// What the task list shows of one queued task, copied under the queue's lock.
+struct PrintQueueRow {
+  QString PhotoPath;
+  QString PrinterName;
+  quint8 PaperIndex = 0;
+  quint8 State = PrintTaskWaiting;
+  quint8 Kind = PrintTaskPhoto;
+  const PrintTask* task = nullptr; // identity only: never dereference it outside the queue's lock
+};
+
+// The settings the print thread reads for every task.
+struct PrintThreadSettings {
+  bool CombinePrint = false;
+  bool AutoPrintBookMark = false;
+  quint8 BookMarkStyle = 0;
+  QString BookMarkPrint;
+
+  [[nodiscard]] static PrintThreadSettings fromClientConfig();
+};
+
+// The print queue and the thread that works through it. The window creates it at start,
+// appends tasks (AddTask, then Wake) and stops it at exit (stop()); the thread prints each
+// task and reports through the message target: WM_PRINT_TASK wParam 0 (the task changed),
+// 1 (the task is finished or cancelled and about to leave the queue; the window accounts
+// it), 2 (the queue changed), and WM_PRINT_IDLE when the queue has run empty.
+//
+// A pass goes from the last queued task to the first; a task that could not be printed
+// stays where it is and is tried again on the next pass, and passes follow each other until
+// the queue is empty; then the thread sleeps until Wake.
+//
+// Locking: the queue list is guarded by m_lock, taken for every append, removal, reorder,
+// lookup and count, and never held while composing, printing, pausing or sending a message
+// (the window's handlers look tasks up in the queue). The thread finds a task by position
+// and removes it by identity, so a reorder while it prints cannot make it remove another.
+// processNext() belongs to the print thread (or to a test driving the steps without start()).
+class TPrintThread final {
+public:
+  using AddTaskHandler = std::function<void(PrintTask& task, bool notify)>;
+  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
+
+  // The pauses that pace the printer and the window's updates.
+  struct Pauses {
+    std::chrono::milliseconds afterTask{1000};  // after every task of a pass
+    std::chrono::milliseconds afterPrint{1000}; // after a print, before reporting it done
+  };
+
+  struct Dependencies {
+    MessageTarget* target = nullptr;                      // must outlive the thread
+    std::shared_ptr<IPhotoJobPrinter> photos;             // required
+    std::shared_ptr<ISingleBookmarkPrinter> bookmarks;    // null: bookmarks cannot be printed
+    AddLogFunction addLog;                                // may be empty
+    Pauses pauses;
+  };
+
+  explicit TPrintThread(Dependencies dependencies);
+  // Ends the thread when stop() was not called (without serving its messages: call stop()
+  // first whenever the thread may be sending), then frees every task left.
+  ~TPrintThread();
+  TPrintThread(const TPrintThread&) = delete;
+  TPrintThread& operator=(const TPrintThread&) = delete;
+
+  // The handler runs on the adding thread just before the task joins the queue, so it sees
+  // a task the print thread cannot have touched yet (the window journals it there).
+  void setOnAddTask(AddTaskHandler handler);
+
+  // Appends the task at the end of the queue. The caller calls Wake afterwards.
+  void AddTask(std::unique_ptr<PrintTask> task, bool notify);
+  // Frees the task at the index; nothing for an index outside the queue.
+  void DeleteTask(int index);
+  // DeleteTask for every index from the last to the first.
+  void ClearTasks();
+  [[nodiscard]] int TaskCount() const;
+  void Wake();
+
+  // The SequenceNo for a task created now: one more than the last queued task's, 0 when empty.
+  [[nodiscard]] int nextSequenceNo() const;
+  // Cancels the task at the index; false when the index is outside the queue.
+  bool cancelTask(int index);
+  [[nodiscard]] std::optional<PrintQueueRow> rowAt(int index) const;
+  [[nodiscard]] int indexOf(const PrintTask* task) const;
+  // Groups the queue by paper (see ReorderByPaperIndex).
+  void reorderByPaper();
+
+  // Starts the thread; it runs until stop().
+  void start();
+  // Stops the thread from the UI thread while serving the calls it has queued there
+  // (StopWorker): closes the port when given, asks the thread to end, wakes it, waits.
+  void stop(MessagePort* port = nullptr);
+  [[nodiscard]] bool isRunning() const;
+
+  // One step of the main loop: starts a pass, or handles the task at the pass's current
+  // position and pauses, or ends the pass. False when the pass ended with the queue empty
+  // (WM_PRINT_IDLE was sent): the thread then sleeps until Wake.
+  bool processNext();
+
+private:
+  void run();
+  void send(int wParam, PrintTask* task);
+  void sendIdle();
+  void pause(std::chrono::milliseconds duration);
+  void log(const QString& action, const QString& detail, bool success);
+  [[nodiscard]] bool endRequested() const { return m_endRequested.load(); }
+
+  [[nodiscard]] PrintTask* taskAt(int index) const;
+  void removeTask(PrintTask* task);
+  void setPrinterName(PrintTask& task, const QString& printer);
+
+  // Handles the task at m_index; returns how many positions the pass moves down.
+  int processTask(PrintTask& task, const PrintThreadSettings& settings);
+  int processPhoto(PrintTask& task, const PrintThreadSettings& settings);
+  void processReceiptOnly(PrintTask& task);
+  void processBookmark(PrintTask& task, const PrintThreadSettings& settings);
+  // Prints the task alone; true when it is finished (printed, or nothing to print).
+  bool printSingle(PrintTask& task);
+  // Prints the task together with the one before it in the queue, or alone; true when
+  // finished. *partner is set when a second task went out with it.
+  bool printCombined(PrintTask& task, PrintTask** partner);
+  // A photo task left the queue printed or cancelled: media count, automatic bookmark,
+  // the window's notices, removal.
+  void finishPhoto(PrintTask& task, bool printed, const QString& printedOn, const PrintThreadSettings& settings);
+  void printAutoBookmark(PrintTask& task, const PrintThreadSettings& settings);
+  void reportFailure(PrintTask& task, const QString& reason);
+
+  Dependencies m_deps;
+
+  mutable QMutex m_lock; // guards m_tasks and bookmark tasks' PrinterName
+  std::vector<std::unique_ptr<PrintTask>> m_tasks;
+  AddTaskHandler m_onAddTask; // set before start, then only read
+
+  WakeSignal m_wake;
+  WakeSignal m_endSignal; // set with m_endRequested; ends pauses early
+  std::atomic<bool> m_endRequested{false};
+  std::unique_ptr<QThread> m_thread;
+
+  // Pass state, print thread only.
+  bool m_inPass = false;
+  int m_index = -1;
+};

@@ -1,0 +1,60 @@
+#include "PrintRecordText.h"
+
+#include "FormValueEncoding.h"
+#include "PrintTask.h"
+#include "ReceiptFormats.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+QString PrintRecordText(const PrintRecordFields& fields) {
+  const QList<std::pair<const char*, QString>> values{
+      {"mid", fields.mid},
+      {"count", QString::number(fields.copies)},
+      {"paperleft", QString::number(fields.paperLeft)},
+      {"specification", fields.paperName},
+      {"fee", ShortestDecimal(fields.fee)},
+      {"pmodal", fields.printerText},
+      {"fileno", fields.fileNo},
+      {"printtime", fields.printTime},
+      {"picmaker", fields.photographer},
+      {"operator", fields.operatorName},
+      {"extfee", ShortestDecimal(fields.extraFee)},
+      {"extitem", fields.extraText},
+      {"type", QString::number(fields.type)},
+  };
+  QStringList pairs;
+  for (const auto& [name, value] : values) {
+    // '&' and '=' in a value (a photographer "A&B") would add or split fields of the
+    // record; written as escapes they reach the service as the text typed. The encoder's own
+    // escapes hold no '&' or '=', so only the value's characters are changed here.
+    QString encoded = FormEncodeValue(value);
+    encoded.replace(u'&', QLatin1String("%26")).replace(u'=', QLatin1String("%3D"));
+    pairs.append(QLatin1String(name) + u'=' + encoded);
+  }
+  return pairs.join(u'&');
+}
+
+namespace {
+
+// A JSON string literal, quotes and escapes included.
+QString jsonString(const QString& text) {
+  const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+  return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+} // namespace
+
+QString PrintedJobJournalText(const PrintTask& task) {
+  QStringList extras;
+  for (auto item = task.ExtraCosts.crbegin(); item != task.ExtraCosts.crend(); ++item) {
+    extras.append(QStringLiteral("{\"name\":") + jsonString(item->name) + QStringLiteral(",\"price\":") +
+                  QString::number(item->price, 'f', 2) + u'}');
+  }
+  // Built by concatenation: a path may hold '%' and must not be read as a placeholder.
+  return QStringLiteral("Filename=") + task.PhotoPath + QStringLiteral("&FrameName=") + task.FramePath +
+         QStringLiteral("&Paper=") + QString::number(task.PaperIndex) + QStringLiteral("&PrinterName=") +
+         task.PrinterName + QStringLiteral("&ColorIndex=") + QString::number(task.ColorTemplateIndex) +
+         QStringLiteral("&PrintState=") + QString::number(task.Kind) + QStringLiteral("&Extracost=[") +
+         extras.join(u',') + QStringLiteral("]&Copies=") + QString::number(task.Copies);
+}

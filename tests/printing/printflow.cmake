@@ -1,0 +1,10 @@
+# The print queue and its thread on virtual printers with the station's composer.
+ortivo_add_test(printing_printflow_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PrintThreadTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/PrintTestHome.h
+    ${CMAKE_SOURCE_DIR}/tests/support/PrivateCupsd.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/PrivateCupsd.h
+  LIBS ortivo_printing ortivo_test_messages)
+target_compile_definitions(printing_printflow_tests PRIVATE
+  ORTIVO_PRIVATE_CUPSD_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/private-cupsd.sh")
