@@ -2,20 +2,26 @@
 #include "LocalRecordDatabase.h"
 #include "LogList.h"
 #include "OperationLog.h"
+#include "PageController.h"
+#include "PrinterBindings.h"
 #include "PrintFlow.h"
 #include "PrintPackageCatalogue.h"
 #include "PrintTaskListModel.h"
 #include "PrintTestHome.h"
-#include "PrinterBindings.h"
 #include "ProfileFile.h"
 #include "ReceiptPrinter.h"
+#include "TFrameThumb.h"
 #include "TfrmMain.h"
 #include "TfrmSelPrintPackage.h"
+#include "ThumbnailGrid.h"
+#include "ThumbnailPages.h"
 #include "VirtualPrinterBackend.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -90,6 +96,7 @@ TEST(PrintFlowWindow, ImportChoosePrintAccountAndReceipt) {
   EditClientConfig([](TClientConfig& config) {
     config.EnableSystemLog = true;
     config.BindingPrinter = true;
+    config.Layout = 8;
     config.Price[0] = 8;
     config.Price[2] = 10;
     config.EnablePrintPackage = true;
@@ -125,24 +132,45 @@ TEST(PrintFlowWindow, ImportChoosePrintAccountAndReceipt) {
   window.FormCreate();
   PrintPackages() = {{QStringLiteral("三张套餐"), 3, 25}};
   window.resize(1362, 851);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.hooks().rebuildGrid();
 
   // Import three photos.
   window.import().importFiles(files, source);
   ASSERT_TRUE(waitFor([&] { return !window.import().batchRunning() && PhotoList().size() == 3; }));
   const QString folder = PhotoList().at(0)->Folder;
+  // Copies and paper through each cell's bar, then the three pictures clicked: the pages
+  // pass a bar change on to every selected photo, so the selection comes last.
+  PageController& pages = window.pages().pages();
   const int copies[] = {2, 1, 3};
-  const quint8 papers[] = {0, 2, 2};
+  const int papers[] = {0, 2, 2};
   for (int i = 0; i < 3; ++i) {
-    PhotoRecord& photo = *PhotoList().at(i);
-    photo.Copies = copies[i];
-    photo.Paper = papers[i];
-    photo.Selected = true;
+    TFrameThumb* cell = pages.grid().cellAt(i);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->photoIndex(), i);
+    auto* more = cell->findChild<QPushButton*>(QStringLiteral("btnnc"));
+    while (PhotoList().at(i)->Copies < copies[i]) {
+      more->click();
+    }
+    auto* paper = cell->findChild<QComboBox*>(QStringLiteral("cbbPaper"));
+    paper->setCurrentIndex(papers[i]);
+    Q_EMIT paper->activated(papers[i]);
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* picture = pages.grid().cellAt(i)->findChild<QLabel*>(QStringLiteral("imgThumb"));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+  }
+  for (int i = 0; i < 3; ++i) {
+    const PhotoRecord& photo = *PhotoList().at(i);
+    EXPECT_TRUE(photo.Selected) << i;
+    EXPECT_EQ(photo.Copies, copies[i]) << i;
+    EXPECT_EQ(photo.Paper, papers[i]) << i;
   }
   PhotoList().at(1)->Extracost = {{QStringLiteral("钥匙扣"), 5, 1}};
 
   // Print the selection with the package.
-  // The pages enable "打印选中" for a selection with copies; they are not part of this window.
-  window.ui().right.btnPrintSelect->setEnabled(true);
+  ASSERT_TRUE(window.ui().right.btnPrintSelect->isEnabled());
   choosePackageWhenAsked();
   window.ui().right.btnPrintSelect->click();
   ASSERT_EQ(flow->queue().TaskCount(), 3);
