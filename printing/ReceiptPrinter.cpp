@@ -154,7 +154,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintMergedDownloadReceipt(TDownReceiptAr
   const Result printed = printDocument(receiptPrinter(), kDownloadReceipt, ClientConfig().DownloadReceiptCount,
                                        QStringLiteral("打印下载单"),
                                        [&](ReceiptCanvas& canvas) { drawDownloadReceipt(canvas, list, 50, &number); });
-  if (number >= 0 && m_addLog) {
+  if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印下载单，编号：") + QString::number(number), QString(), true);
   }
   if (printed.has_value()) {
@@ -170,7 +170,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintJobDownloadReceipt(const PrintTask& 
       printDocument(receiptPrinter(), code, task.Copies, QStringLiteral("打印下载单"), [&](ReceiptCanvas& canvas) {
         drawDownloadReceipt(canvas, {TDownreceipt{code, task.Copies}}, 30, &number);
       });
-  if (number >= 0 && m_addLog) {
+  if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印下载单，编号：%1，照片编号：%2").arg(number).arg(code), QString(), true);
   }
   return printed;
@@ -260,7 +260,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintBillReceivable(const TBillsreceivabl
                       drawNumber(canvas, number);
                       canvas.advance(h + 100);
                     });
-  if (number >= 0 && m_addLog) {
+  if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印应收单，编号：%1；文件夹编号：%2").arg(number).arg(bill.BillFolder), QString(), true);
   }
   return printed;
@@ -299,7 +299,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintJobReceivable(const PrintTask& task)
         drawNumber(canvas, number);
         canvas.advance(h + 100);
       });
-  if (number >= 0 && m_addLog) {
+  if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印应收单，单号：%1，文件夹编号：%2").arg(number).arg(folder), QString(), true);
   }
   return printed;

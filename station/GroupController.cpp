@@ -165,7 +165,6 @@ QPushButton* GroupController::ensureGroupButton(int group) {
 void GroupController::showGroup(int group, bool clearSelection) {
   PageState& state = m_pages.state();
   state.CurrentGroup = group;
-  state.CurrentPage = 0;
   state.RangeAnchor = -1;
   state.SelectAllState = false;
   if (m_ui.btnDelGroup != nullptr) {

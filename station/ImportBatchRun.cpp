@@ -110,6 +110,8 @@ bool ImportBatchRun::step() {
   } else {
     commit(current.entry, *prepared);
   }
+  // The pause gives the window time for the page refresh a photo causes; folders and files
+  // that are not photos cause none, so a card full of them is walked without it.
   pace();
   return true;
 }

@@ -41,6 +41,16 @@ ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
   controller->watchDrives(*drives);
   window.createSteps().add(7, QStringLiteral("drive monitor"), [drives] { drives->start(); });
   window.createSteps().add(13, QStringLiteral("folder watch"), [controller] { controller->applyMonitorSettings(); });
-  window.destroySteps().add(2, QStringLiteral("stop the import"), [controller] { controller->shutdown(); });
+  // Before the account is saved: a running batch takes file numbers, and a number taken
+  // after the save would be handed out again on the next start.
+  window.destroySteps().add(0, QStringLiteral("stop the import"), [controller] { controller->shutdown(); });
+  // A new watched folder or monitor mode takes effect as soon as the settings are closed.
+  std::function<void(int, bool)> earlier = window.hooks().settings.settingsClosed;
+  window.hooks().settings.settingsClosed = [controller, earlier](int oldLayout, bool framePathChanged) {
+    if (earlier) {
+      earlier(oldLayout, framePathChanged);
+    }
+    controller->applyMonitorSettings();
+  };
   return controller;
 }

@@ -83,8 +83,9 @@ bool LocalRecordDatabase::recordPrint(const PrintRow& row) {
   if (!stored) {
     return false;
   }
-  return execute(QStringLiteral("update upload set pflag = 1 where fileno = ?"), {row.FileNo},
-                 QStringLiteral("printed flag ") + row.FileNo);
+  (void)execute(QStringLiteral("update upload set pflag = 1 where fileno = ?"), {row.FileNo},
+                QStringLiteral("printed flag ") + row.FileNo);
+  return true;
 }
 
 bool LocalRecordDatabase::insertUpload(const UploadRow& row) {

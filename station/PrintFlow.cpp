@@ -106,19 +106,14 @@ bool PrintFlow::printCell(int photoIndex, int tag, const PrintFlowHooks::Placeme
 }
 
 bool PrintFlow::printCurrentPage(const PrintFlowHooks::Placement& place) {
-  if (photos().isEmpty()) {
-    return false;
-  }
-  setReceiptMode(ComputeReceiptMode(ClientConfig()));
-  const std::optional<int> package = choosePackage(place);
-  if (!package.has_value()) {
-    return false;
-  }
-  TStartPrintTask(*this, {TStartPrintTask::CurrentPage, -1, -1, packageAt(*package)}).run();
-  return true;
+  return printMany(TStartPrintTask::CurrentPage, place);
 }
 
 bool PrintFlow::printSelection(const PrintFlowHooks::Placement& place) {
+  return printMany(TStartPrintTask::SelectedPhotos, place);
+}
+
+bool PrintFlow::printMany(int mode, const PrintFlowHooks::Placement& place) {
   if (photos().isEmpty()) {
     return false;
   }
@@ -127,7 +122,7 @@ bool PrintFlow::printSelection(const PrintFlowHooks::Placement& place) {
   if (!package.has_value()) {
     return false;
   }
-  TStartPrintTask(*this, {TStartPrintTask::SelectedPhotos, -1, -1, packageAt(*package)}).run();
+  TStartPrintTask(*this, {static_cast<TStartPrintTask::Mode>(mode), -1, -1, packageAt(*package)}).run();
   return true;
 }
 
@@ -184,8 +179,9 @@ void PrintFlow::EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int pac
 }
 
 void PrintFlow::addPhotoToBill(const PhotoRecord& photo, bool packageUsed, int amount) {
-  m_bills.addPhoto(photo, packageUsed, amount, ClientConfig(), ImportBatches());
-  if (!m_bills.isEmpty() && m_hooks.enablePrintAccounts) {
+  // A photo kept off the bills (per-job receivables, a receipt-only sale) leaves the button
+  // as "打印应收单" last set it.
+  if (m_bills.addPhoto(photo, packageUsed, amount, ClientConfig(), ImportBatches()) && m_hooks.enablePrintAccounts) {
     m_hooks.enablePrintAccounts(true);
   }
 }

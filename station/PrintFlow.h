@@ -107,6 +107,8 @@ public:
   void onPrintIdle();
 
 private:
+  // The page or the selection (a TStartPrintTask mode): the package asked for, then the request.
+  bool printMany(int mode, const PrintFlowHooks::Placement& place);
   [[nodiscard]] std::optional<int> choosePackage(const PrintFlowHooks::Placement& place);
   void log(const QString& action, const QString& detail, bool success) const;
 

@@ -46,6 +46,8 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     operatorName = batch->Operator;
   }
 
+  // A database that could not be opened is a failed store, logged like any other.
+  bool stored = false;
   if (LocalRecordDatabase* database = m_setup.database ? m_setup.database() : nullptr) {
     const bool photoKind = task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
     const bool otherKind = !photoKind && task.Kind != PrintTaskReceiptOnly;
@@ -64,10 +66,9 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     row.ExtNotes = FormatExtNotes(task.ExtraCosts);
     row.PrinterName = operatorName;
     row.photographer = photographer;
-    const bool stored = database->recordPrint(row);
-    log(QStringLiteral("本地打印数据：") + fileNo, stored ? QStringLiteral("操作成功 ") : QStringLiteral("操作失败 "),
-        stored);
+    stored = database->recordPrint(row);
   }
+  log(QStringLiteral("本地打印数据：") + fileNo, stored ? QStringLiteral("操作成功 ") : QStringLiteral("操作失败 "), stored);
 
   PrintRecordFields fields;
   fields.mid = account.mid;

@@ -17,7 +17,7 @@ struct TClientConfig;
 [[nodiscard]] int UnitPrice(const std::array<quint8, 9>& prices, int paperIndex);
 
 // N copies under a package: every full package at its amount, the rest at the unit price.
-// 7 copies under "3 for 25" at 10 each: 2 x 25 + 1 x 10 = 70. A package of no copies
+// 7 copies under "3 for 25" at 10 each: 2 x 25 + 1 x 10 = 60. A package of no copies
 // (a broken catalogue entry) sells every copy at the unit price.
 [[nodiscard]] int PackagePrice(int copies, const TPrintPackage& package, int unitPrice);
 

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-void ReceivableBills::addPhoto(const PhotoRecord& photo, bool packageUsed, int amount, const TClientConfig& config,
+bool ReceivableBills::addPhoto(const PhotoRecord& photo, bool packageUsed, int amount, const TClientConfig& config,
                                const TImportBatches& batches) {
   if ((config.PrintAccountsReceipt && !config.MergeDownloadReceipt) || photo.PrintType == PrintTaskReceiptOnly) {
-    return;
+    return false;
   }
   auto bill = std::find_if(m_bills.begin(), m_bills.end(),
                            [&](const TBillsreceivable& entry) { return entry.BillFolder == photo.Folder; });
@@ -46,6 +46,7 @@ void ReceivableBills::addPhoto(const PhotoRecord& photo, bool packageUsed, int a
       }
     }
   }
+  return true;
 }
 
 void ReceivableBills::lowerPhotoCount(const QString& folder) {

@@ -17,7 +17,8 @@ public:
   // Collects a printed photo on its batch's bill (made on first use). Nothing when receivable
   // receipts are printed per job (PrintAccountsReceipt without MergeDownloadReceipt) or for a
   // receipt-only sale. amount: what the photo's copies cost under a package when packageUsed.
-  void addPhoto(const PhotoRecord& photo, bool packageUsed, int amount, const TClientConfig& config,
+  // Whether the photo went on a bill.
+  bool addPhoto(const PhotoRecord& photo, bool packageUsed, int amount, const TClientConfig& config,
                 const TImportBatches& batches);
   // A photo of the folder was deleted in the preview.
   void lowerPhotoCount(const QString& folder);

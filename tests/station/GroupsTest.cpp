@@ -74,6 +74,25 @@ TEST_F(Groups, ShowingAGroupDeselectsItsPhotos) {
   EXPECT_FALSE(ui.btnAll->isChecked());
 }
 
+TEST_F(Groups, ShowingAGroupKeepsThePageWithinTheGroupsPages) {
+  addPhotos(20);     // three pages of 8 outside groups
+  addPhotos(12, 1);  // two pages in group 1
+  pages->groups().ensureGroupButton(1);
+  showPhotos();
+  ui.btnNext->click();
+  EXPECT_EQ(state().CurrentPage, 1);
+  pages->groups().buttonFor(1)->click();
+  EXPECT_EQ(state().CurrentPage, 1);
+  ui.btnNext->click();
+  ui.btnAll->click();
+  EXPECT_EQ(state().CurrentPage, 1);
+  ui.btnNext->click();
+  ui.btnNext->click();
+  EXPECT_EQ(state().CurrentPage, 2);
+  pages->groups().buttonFor(1)->click();
+  EXPECT_EQ(state().CurrentPage, 1) << "the group's last page";
+}
+
 TEST_F(Groups, DissolvingAndUndoingBringsBackThePhotosAndTheButton) {
   addPhotos(2);
   addPhotos(3, 2);

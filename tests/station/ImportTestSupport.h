@@ -8,6 +8,7 @@
 #include "ProgramFolder.h"
 #include "SystemActions.h"
 #include "UserInfo.h"
+#include "WaitUntil.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -35,19 +36,6 @@ class NoAutostart final : public IAutostart {
 public:
   void setAutoRun(const QString& /*entryName*/, const QString& /*programPath*/, bool /*on*/) override {}
 };
-
-// Polls until the condition holds, letting queued calls and timers run; false on time-out.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10'000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) {
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // A fresh program folder with its stores, the records at their defaults, an empty photo list.
 class ImportTestHome : public ::testing::Test {

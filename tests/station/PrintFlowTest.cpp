@@ -297,6 +297,10 @@ TEST_F(PrintFlowTest, MergedReceiptsComeWhenTheQueueRunsEmptyAndBillsOnRequest) 
   EXPECT_FALSE(ReceivableBills::hasCopies(flow->bills().bills().first()));
   flow->printAccounts();
   EXPECT_EQ(home.printedPages(QStringLiteral("receipt")).size(), 2) << "nothing left to bill";
+
+  // A receipt-only sale goes on no bill, so the button stays off.
+  ASSERT_TRUE(flow->printCell(1, 1));
+  EXPECT_FALSE(printAccountsEnabled);
 }
 
 TEST_F(PrintFlowTest, PerJobReceivablesWhenReceiptsAreNotMerged) {

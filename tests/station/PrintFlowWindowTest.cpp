@@ -16,6 +16,7 @@
 #include "ThumbnailGrid.h"
 #include "ThumbnailPages.h"
 #include "VirtualPrinterBackend.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,18 +39,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30'000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) {
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 // A camera-like picture: a gradient sky over a field, tinted per photo.
 QImage scenery(int hue) {
@@ -138,7 +127,7 @@ TEST(PrintFlowWindow, ImportChoosePrintAccountAndReceipt) {
 
   // Import three photos.
   window.import().importFiles(files, source);
-  ASSERT_TRUE(waitFor([&] { return !window.import().batchRunning() && PhotoList().size() == 3; }));
+  ASSERT_TRUE(waitUntil([&] { return !window.import().batchRunning() && PhotoList().size() == 3; }, 30'000));
   const QString folder = PhotoList().at(0)->Folder;
   // Copies and paper through each cell's bar, then the three pictures clicked: the pages
   // pass a bar change on to every selected photo, so the selection comes last.
@@ -182,13 +171,13 @@ TEST(PrintFlowWindow, ImportChoosePrintAccountAndReceipt) {
   EXPECT_EQ(cell(1, 1), QStringLiteral("Virtual 6 x 8"));
   EXPECT_EQ(cell(2, 1), QStringLiteral("Virtual 4 x 6"));
   EXPECT_EQ(cell(2, 2), QStringLiteral("4 x 6"));
-  ASSERT_TRUE(waitFor([&] { return cell(2, 3) == QStringLiteral("打印中") || flow->queue().TaskCount() < 3; }));
+  ASSERT_TRUE(waitUntil([&] { return cell(2, 3) == QStringLiteral("打印中") || flow->queue().TaskCount() < 3; }, 30'000));
   taskList->resize(330, 160);
   QDir().mkpath(QStringLiteral(ORTIVO_TEST_OUTPUT_DIR));
   EXPECT_TRUE(taskList->grab().save(QStringLiteral(ORTIVO_TEST_OUTPUT_DIR "/print-task-list.png")));
 
   // The queue runs empty: the merged download receipt comes out.
-  ASSERT_TRUE(waitFor([&] { return flow->queue().TaskCount() == 0 && flow->downloadReceipts().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return flow->queue().TaskCount() == 0 && flow->downloadReceipts().isEmpty(); }, 30'000));
   EXPECT_EQ(taskList->model()->rowCount(), 0);
   EXPECT_EQ(home.printedPages(QStringLiteral("4x6")).size(), 2);
   EXPECT_EQ(home.printedPages(QStringLiteral("6x8")).size(), 4);

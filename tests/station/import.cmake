@@ -4,6 +4,7 @@ ortivo_add_test(station_import_tests
     ${CMAKE_CURRENT_LIST_DIR}/ImportControllerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportNamesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImportScreenshotTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImportWindowTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PhotoImportStepTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TfrmPhotographerNameTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WatchedFolderTest.cpp
