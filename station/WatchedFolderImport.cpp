@@ -39,8 +39,7 @@ void WatchedFolderImport::apply() {
   if (!config.MonitorFolder || config.MonitorPath.isEmpty()) {
     return;
   }
-  // Made in every mode: the timed import and the import button read the same folder, and the
-  // photographer's camera software expects it to exist.
+  // Made in every mode: the timed import and the import button read the same folder.
   QDir().mkpath(watchedPath());
   if (config.MonitorMode == 0 && !m_watch->watch(watchedPath())) {
     qWarning("watched folder: cannot watch %s", qPrintable(watchedPath()));
