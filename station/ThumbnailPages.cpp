@@ -21,6 +21,8 @@ ThumbnailPages::ThumbnailPages(const PagesUi& ui, TPhotoList& photos, QObject* p
   m_search = new PhotoSearch(m_ui, *m_pages, this);
   m_search->showGroup = [this](int group) { m_groups->showGroup(group, false); };
   m_regeneration = new ThumbRegeneration(m_ui, *m_pages, this);
+  // The commands start the way an empty photo list leaves them: nothing to print, rotate or delete.
+  m_pages->refreshCommandCaptions();
 }
 
 ThumbnailPages::~ThumbnailPages() { shutdown(); }

@@ -84,6 +84,17 @@ TEST_F(MainWindowPages, TheGridFillsTheThumbnailAreaAndTheKeysAndWheelPage) {
   EXPECT_EQ(pages().state().SelectedCount, 0);
 }
 
+TEST_F(MainWindowPages, AnEmptyListLeavesNothingToPrintRotateOrDelete) {
+  const ThumbListUi& thumbs = window->ui().thumbs;
+  const RightPanelUi& right = window->ui().right;
+  for (const QWidget* command : {static_cast<QWidget*>(thumbs.btnDelete), static_cast<QWidget*>(thumbs.btnLRotate),
+                                 static_cast<QWidget*>(thumbs.btnRRotate), static_cast<QWidget*>(thumbs.btnPrintThumb),
+                                 static_cast<QWidget*>(right.btnPrintCurrentPage),
+                                 static_cast<QWidget*>(right.btnPrintSelect), static_cast<QWidget*>(right.pnlAdjust)}) {
+    EXPECT_FALSE(command->isEnabled()) << qPrintable(command->objectName());
+  }
+}
+
 TEST_F(MainWindowPages, ImportRefreshesThePageThroughItsBridge) {
   addPhotos(3);
   pages().RefreshCommandStates(true, false, true);
