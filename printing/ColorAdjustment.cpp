@@ -110,8 +110,11 @@ inline float sextantWeight(float k) {
   return std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f);
 }
 
+// Built twice, for the baseline processor and for AVX2 (eight pixels per instruction instead of
+// four); the program picks one at start. AVX2 alone brings no fused multiply-add, so both give
+// the same bits.
 template <bool Hue, bool Saturation, bool MoreSaturation>
-void adjustHueSaturation(PixelBlock& block, const HueSaturation& p) {
+__attribute__((target_clones("avx2", "default"))) void adjustHueSaturation(PixelBlock& block, const HueSaturation& p) {
   // Locals, not loads through p: a load under a condition would stop the vectoriser.
   const float hueSixths = p.hueSixths;
   const float sPrime = p.sPrime;
