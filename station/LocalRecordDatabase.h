@@ -50,8 +50,8 @@ public:
   [[nodiscard]] const QString& connectionName() const { return m_connectionName; }
 
   // The print row, then (only when it was stored) pflag = 1 on the photo's upload row.
-  // Whether the print row was stored: a photo imported before the database existed has no
-  // upload row to flag, which loses nothing.
+  // Whether the print row was stored: the sale is kept even when the flag cannot be set
+  // (that failure is logged and otherwise ignored).
   bool recordPrint(const PrintRow& row);
   bool insertUpload(const UploadRow& row);
   bool insertScrap(const ScrapRow& row);

@@ -3,6 +3,7 @@
 #include "ProfileFile.h"
 #include "ReceiptFormats.h"
 #include "ReceiptPrinter.h"
+#include "RecordingPrinterBackend.h"
 #include "VirtualPrinterBackend.h"
 
 #include <QDir>
@@ -302,6 +303,21 @@ TEST_F(ReceiptPrinterTest, NoPrinterAtAllUsesNoNumber) {
   EXPECT_EQ(ClientConfig().AccountsReceiotID, 0);
   ASSERT_EQ(log.size(), 2);
   EXPECT_TRUE(log.first().startsWith(QStringLiteral("打印下载单|操作失败 ")));
+}
+
+TEST_F(ReceiptPrinterTest, ARefusedDocumentIsLoggedAsAFailureOnly) {
+  RecordingPrinterBackend refusing(QSize(800, 3000), 203);
+  refusing.finishFails = true;
+  EditClientConfig([](TClientConfig& config) { config.ReceiptPrintName = QStringLiteral("Recorder"); });
+  ReceiptPrinter printer(refusing, [this](const QString& action, const QString& detail, bool ok) {
+    log.append(action + u'|' + detail + u'|' + (ok ? u'1' : u'0'));
+  });
+  const auto job = task(QStringLiteral("000123"), 2, 1);
+  EXPECT_FALSE(printer.PrintJobDownloadReceipt(*job).has_value());
+  EXPECT_FALSE(printer.PrintJobReceivable(*job).has_value());
+  ASSERT_EQ(log.size(), 2) << qPrintable(log.join(u'\n'));
+  EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("打印下载单|操作失败 ")));
+  EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("打印应收单|操作失败 ")));
 }
 
 } // namespace

@@ -64,6 +64,14 @@ TEST(LocalRecordDatabase, AMissingTableFailsQuietlyAndSkipsTheFlag) {
   EXPECT_EQ(scalar(db, QStringLiteral("select pflag from upload")).toInt(), 0);
 }
 
+TEST(LocalRecordDatabase, APrintRowStoredWithoutItsFlagStillCountsAsStored) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  QSqlQuery(QSqlDatabase::database(db.connectionName())).exec(QStringLiteral("drop table upload"));
+  EXPECT_TRUE(db.recordPrint(printRow(QStringLiteral("7"))));
+  EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from print")).toInt(), 1);
+}
+
 TEST(LocalRecordDatabase, ExtNotesListTheLastItemFirstWithTwoDecimals) {
   const TExtaCostArray items{{QStringLiteral("A"), 5, 1}, {QStringLiteral("B"), 2, 1}};
   EXPECT_EQ(FormatExtNotes(items), QStringLiteral("B:2.00,A:5.00,"));
