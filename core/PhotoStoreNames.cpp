@@ -2,6 +2,9 @@
 
 #include "ProgramFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // "%.Nd": at least `width` digits, zero-padded; a wider number is written in full. A minus
@@ -18,6 +21,17 @@ QString baseName(const QString& namePrefix, qint64 fileId) {
 } // namespace
 
 QString PhotoStoreFolder() { return ProgramFolder() + QStringLiteral("Photo/"); }
+
+bool IsInPhotoStore(const QString& path) {
+  const auto resolved = [](const QString& name) {
+    const QFileInfo info(name);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+  };
+  const QString store = resolved(PhotoStoreFolder());
+  const QString file = resolved(path);
+  return file == store || file.startsWith(store + u'/');
+}
 
 QString BatchFolderName(const QString& namePrefix, const QDate& date, qint64 folderId) {
   return namePrefix + date.toString(QStringLiteral("yyMMdd")) + padded(folderId, 5);

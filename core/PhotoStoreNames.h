@@ -16,6 +16,11 @@ inline constexpr char16_t kDefaultNamePrefix[] = u"ABCD";
 // ProgramFolder() + "Photo/".
 [[nodiscard]] QString PhotoStoreFolder();
 
+// Whether the path lies in the photo store (links resolved). Such a file is a stored photo or
+// thumbnail: importing it again would copy the store into itself, deleting it as a source
+// would take a photo from under its record. Reads the file system.
+[[nodiscard]] bool IsInPhotoStore(const QString& path);
+
 // prefix + the date as yyMMdd + the folder number with at least five digits ("%.5d"; a wider
 // number is written in full): "ABCD" + 12 June 2024 + 12 -> "ABCD24061200012".
 [[nodiscard]] QString BatchFolderName(const QString& namePrefix, const QDate& date, qint64 folderId);

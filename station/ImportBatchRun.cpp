@@ -161,7 +161,7 @@ void ImportBatchRun::commit(const ImportSourceWalker::Entry& entry, const PhotoI
     m_database->insertUpload({m_settings.mid, m_settings.batchFolder, FileNameWithoutExtension(photoPath),
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
   }
-  if (m_settings.deleteSource && !QFile::remove(prepared.source)) {
+  if (m_settings.deleteSource && !IsInPhotoStore(prepared.source) && !QFile::remove(prepared.source)) {
     qWarning("import: could not delete the source %s", qPrintable(prepared.source));
   }
   ++m_imported;

@@ -161,13 +161,7 @@ void ImportController::onDriveRemoved(const QString& mountPoint) {
   m_pendingDrives.removeAll(mountPoint);
 }
 
-QStringList ImportController::watchedFolderPhotos() {
-  const QString folder = WatchedFolderImport::watchedPath();
-  if (folder.isEmpty()) {
-    return {};
-  }
-  return FindFilesByExtension(folder, QStringLiteral(".jpg"), true);
-}
+QStringList ImportController::watchedFolderPhotos() { return WatchedFolderImport::photosInWatchedFolder(); }
 
 QStringList ImportController::chooseFiles() const {
   if (m_options.chooseFiles) {

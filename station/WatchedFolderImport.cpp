@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "FolderWatch.h"
 #include "PhotoList.h"
+#include "PhotoStoreNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,8 +81,19 @@ void WatchedFolderImport::importOnce(const QString& path) {
   }
 }
 
+QStringList WatchedFolderImport::photosInWatchedFolder() {
+  const QString folder = watchedPath();
+  if (folder.isEmpty()) {
+    return {};
+  }
+  QStringList photos = FindFilesByExtension(folder, QStringLiteral(".jpg"), true);
+  photos.removeIf([](const QString& path) { return IsInPhotoStore(path); });
+  return photos;
+}
+
 void WatchedFolderImport::onFileArrived(const QString& path) {
-  if (!active() || !underWatchedFolder(path) || !path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive)) {
+  if (!active() || !underWatchedFolder(path) || !path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive) ||
+      IsInPhotoStore(path)) {
     return;
   }
   importOnce(path);
@@ -101,7 +113,7 @@ void WatchedFolderImport::rescan() {
     m_rescanAgain = false;
     const QDateTime settled = QDateTime::currentDateTime().addMSecs(-m_settleMs);
     bool unsettled = false;
-    const QStringList files = FindFilesByExtension(watchedPath(), QStringLiteral(".jpg"), true);
+    const QStringList files = photosInWatchedFolder();
     for (const QString& file : files) {
       if (inPhotoList(file)) {
         continue;

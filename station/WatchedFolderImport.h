@@ -37,6 +37,9 @@ public:
 
   // MonitorPath without a trailing '/' or doubled slashes, so paths compare as the watch reports them.
   [[nodiscard]] static QString watchedPath();
+  // Every ".jpg" file below MonitorPath, except those of the photo store (a MonitorPath that
+  // holds the program folder must not import the store's own files again and again).
+  [[nodiscard]] static QStringList photosInWatchedFolder();
 
   void onFileArrived(const QString& path);
   void rescan();

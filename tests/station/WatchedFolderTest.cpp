@@ -150,6 +150,18 @@ TEST_F(WatchedFolderTest, ANewFileIsImportedOnceIntoTheDaysFolder) {
   EXPECT_EQ(PhotoList().at(1)->SourceName, watched + QStringLiteral("/later/IMG_2.jpg"));
 }
 
+TEST_F(WatchedFolderTest, AWatchedFolderHoldingTheStoreImportsOnlyNewPhotos) {
+  EditClientConfig([this](TClientConfig& config) { config.MonitorPath = home(); });
+  make();
+  writeJpeg(folder(QStringLiteral("camera")) + QStringLiteral("/IMG_1.JPG"));
+  ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
+  // The stored photo and its thumbnail arrive in the watched tree too; they are not photos to import.
+  QTest::qWait(500);
+  controller->watchedFolder().rescan();
+  EXPECT_EQ(PhotoList().size(), 1);
+  EXPECT_EQ(WatchedFolderImport::photosInWatchedFolder(), QStringList{home(QStringLiteral("camera/IMG_1.JPG"))});
+}
+
 TEST_F(WatchedFolderTest, AHalfWrittenFileWaitsUntilItIsClosed) {
   options.settleMs = 60'000;
   make();
