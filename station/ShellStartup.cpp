@@ -52,6 +52,9 @@ void ShellStartup::addSteps() {
   create.add(12, QStringLiteral("registration reminder"), [this] { m_window.registerReminder().apply(); });
   create.add(14, QStringLiteral("start offline"), [this] { m_network.startOffline(); });
   create.add(15, QStringLiteral("version panels"), [this] { showVersions(); });
+  // Today's log of earlier runs comes in before any worker starts: the first save (the print
+  // thread reports idle as soon as it runs) would otherwise replace the file it is read from.
+  create.add(0, QStringLiteral("today's operation log"), [] { LoadLog(); });
   create.add(16, QStringLiteral("receipt options"), [this] { applyReceiptOptions(); });
   create.add(20, QStringLiteral("receipt mode"),
              [this] { m_window.state().receiptMode = ComputeReceiptMode(ClientConfig()); });

@@ -143,6 +143,43 @@ TEST_F(ShellStartupTest, AutoDeletePurgesOnlyFoldersPastTheirKeepingDays) {
   EXPECT_TRUE(QDir(path(QStringLiteral("OfflineData/20240611"))).exists());
 }
 
+TEST_F(ShellStartupTest, ANegativeKeepingCountKeepsTodaysFolders) {
+  EditClientConfig([](TClientConfig& config) {
+    config.AutoDelete = true;
+    config.PhotoSaveDay = -1;
+  });
+  EditUserInfo([](TUserInfo& info) { info.FolderId = 12; });
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Photo/ABCD24061200012"))));
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("OfflineData/20240612"))));
+  TfrmMain window;
+  window.hooks().today = [] { return QDate(2024, 6, 12); };
+  window.FormCreate();
+  EXPECT_TRUE(QDir(path(QStringLiteral("Photo/ABCD24061200012"))).exists());
+  EXPECT_TRUE(QDir(path(QStringLiteral("OfflineData/20240612"))).exists());
+}
+
+TEST_F(ShellStartupTest, TodaysLogOfEarlierRunsSurvivesTheFirstSave) {
+  EditClientConfig([](TClientConfig& config) { config.EnableSystemLog = true; });
+  AddLog(QStringLiteral("an earlier run"), QString(), 1);
+  SaveLog();
+  ClearLogList();
+
+  TfrmMain window;
+  window.FormCreate();
+  AddLog(QStringLiteral("this run"), QString(), 1);
+  SaveLog();
+  ClearLogList();
+  LoadLog();
+  QStringList actions;
+  for (const TLogInfo& entry : LogEntries().snapshot()) {
+    actions.append(entry.Action);
+  }
+  EXPECT_TRUE(actions.contains(QStringLiteral("an earlier run")));
+  EXPECT_TRUE(actions.contains(QStringLiteral("this run")));
+  EXPECT_EQ(actions.count(QStringLiteral("an earlier run")), 1);
+  window.FormDestroy();
+}
+
 TEST_F(ShellStartupTest, ExitPasswordIsTheLocalOneUnlessLoggedIn) {
   LoadConfig(); // a fresh station: no config.dat, no user store
   TfrmMain window;
