@@ -91,6 +91,17 @@ bool TPrintThread::cancelTask(int index) {
   return true;
 }
 
+bool TPrintThread::cancelTask(const PrintTask* task) {
+  QMutexLocker locker(&m_lock);
+  for (const std::unique_ptr<PrintTask>& queued : m_tasks) {
+    if (queued.get() == task) {
+      queued->cancel();
+      return true;
+    }
+  }
+  return false;
+}
+
 std::optional<PrintQueueRow> TPrintThread::rowAt(int index) const {
   QMutexLocker locker(&m_lock);
   if (index < 0 || index >= static_cast<int>(m_tasks.size())) {
@@ -121,6 +132,16 @@ PrintTask* TPrintThread::taskAt(int index) const {
     return nullptr;
   }
   return m_tasks[static_cast<size_t>(index)].get();
+}
+
+PrintTask* TPrintThread::taskBefore(const PrintTask& task) const {
+  QMutexLocker locker(&m_lock);
+  for (std::size_t i = 1; i < m_tasks.size(); ++i) {
+    if (m_tasks[i].get() == &task) {
+      return m_tasks[i - 1].get();
+    }
+  }
+  return nullptr;
 }
 
 void TPrintThread::removeTask(PrintTask* task) {
@@ -277,7 +298,7 @@ bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
   }
   // The second photo of the pair is the task before this one, when it is a photo still to
   // be printed: a cancelled task or a sale without a photo must not go out on paper.
-  PrintTask* second = taskAt(m_index - 1);
+  PrintTask* second = taskBefore(task);
   if (second != nullptr && (!isPhotoKind(*second) || second->isCancelled() || !QFileInfo(second->PhotoPath).isFile())) {
     second = nullptr;
   }

@@ -97,6 +97,9 @@ public:
   [[nodiscard]] int nextSequenceNo() const;
   // Cancels the task at the index; false when the index is outside the queue.
   bool cancelTask(int index);
+  // The same for a task known by identity (false when it has left the queue): rows move as
+  // tasks leave, so a task chosen in the list is cancelled as itself.
+  bool cancelTask(const PrintTask* task);
   [[nodiscard]] std::optional<PrintQueueRow> rowAt(int index) const;
   [[nodiscard]] int indexOf(const PrintTask* task) const;
   // Groups the queue by paper (see ReorderByPaperIndex).
@@ -123,6 +126,9 @@ private:
   [[nodiscard]] bool endRequested() const { return m_endRequested.load(); }
 
   [[nodiscard]] PrintTask* taskAt(int index) const;
+  // The task queued just before this one, looked up in one step: the queue may have been
+  // reordered since this one was taken by position.
+  [[nodiscard]] PrintTask* taskBefore(const PrintTask& task) const;
   void removeTask(PrintTask* task);
   void setPrinterName(PrintTask& task, const QString& printer);
 

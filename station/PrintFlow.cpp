@@ -155,6 +155,19 @@ bool PrintFlow::cancelTask(int row) {
   return true;
 }
 
+bool PrintFlow::cancelTask(const PrintTask* task) {
+  if (task == nullptr || !m_queue->cancelTask(task)) {
+    return false;
+  }
+  m_taskList->refreshAll();
+  return true;
+}
+
+const PrintTask* PrintFlow::taskAtRow(int row) const {
+  const std::optional<PrintQueueRow> shown = m_queue->rowAt(row);
+  return shown ? shown->task : nullptr;
+}
+
 void PrintFlow::EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int packageFee) {
   auto task = std::make_unique<PrintTask>();
   task->PhotoPath = photo.FileName;

@@ -93,6 +93,10 @@ public:
   void printAccounts();
   // "取消打印": cancels the job of the row; false when the row is outside the queue.
   bool cancelTask(int row);
+  bool cancelTask(const PrintTask* task);
+  // The task shown in a row of the task list now; null for no row. Only for comparing and
+  // cancelling: the print thread may free it once it leaves the queue.
+  [[nodiscard]] const PrintTask* taskAtRow(int row) const;
 
   // Building blocks, also used by the import's automatic printing.
   // A job for the photo (printer by the bindings' round robin) at the end of the queue.

@@ -26,7 +26,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
+
+#include <memory>
 
 namespace {
 
@@ -65,15 +68,28 @@ void setUpTaskList(TfrmMain& window, PrintFlow& flow) {
   menu->setObjectName(QStringLiteral("pmPrint"));
   QAction* cancel = menu->addAction(QStringLiteral("取消打印"));
   cancel->setObjectName(QStringLiteral("mniPrintCancel"));
-  QObject::connect(cancel, &QAction::triggered, list, [list, &flow] {
-    const QModelIndex current = list->currentIndex();
-    if (current.isValid()) {
-      flow.cancelTask(current.row());
-    }
+  // The job is taken when the menu opens: while it is open, jobs below may finish and the
+  // rows move up, so the row number would name another job by the time of the click.
+  auto chosen = std::make_shared<const PrintTask*>(nullptr);
+  QObject::connect(cancel, &QAction::triggered, list, [list, &flow, chosen] {
+    const PrintTask* task = *chosen != nullptr ? *chosen : flow.taskAtRow(list->currentIndex().row());
+    *chosen = nullptr;
+    flow.cancelTask(task);
   });
   list->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(list, &QWidget::customContextMenuRequested, list,
-                   [list, menu](const QPoint& position) { menu->popup(list->viewport()->mapToGlobal(position)); });
+  QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, menu, &flow, chosen](const QPoint& position) {
+    const QModelIndex under = list->indexAt(position);
+    if (under.isValid()) {
+      list->setCurrentIndex(under);
+    }
+    *chosen = flow.taskAtRow(list->currentIndex().row());
+    menu->popup(list->viewport()->mapToGlobal(position));
+  });
+  QObject::connect(menu, &QMenu::aboutToHide, list, [chosen] {
+    // A menu closed without a choice forgets its job. A turn later: the menu hides before it
+    // reports the chosen action.
+    QTimer::singleShot(0, [chosen] { *chosen = nullptr; });
+  });
 }
 
 void wirePrintBar(TfrmMain& window, PrintFlow& flow) {

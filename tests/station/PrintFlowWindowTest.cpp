@@ -259,7 +259,7 @@ TEST(PrintFlowWindow, CancelFromTheTaskListMenu) {
   TfrmMain window(options);
   PrintFlow* flow = &window.printFlow();
   // Not started: the job stays waiting while the menu is used.
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 4; ++i) {
     auto photo = std::make_unique<PhotoRecord>();
     photo->FileName = home.writePhoto(QStringLiteral("A01"), QStringLiteral("000%1").arg(i), Qt::darkGreen);
     photo->Folder = QStringLiteral("A01");
@@ -278,6 +278,20 @@ TEST(PrintFlowWindow, CancelFromTheTaskListMenu) {
   EXPECT_EQ(taskList->model()->index(1, 3).data().toString(), QStringLiteral("取消"));
   EXPECT_EQ(taskList->model()->index(0, 3).data().toString(), QStringLiteral("等待"));
   EXPECT_TRUE(window.hooks().pendingWork.printJobs());
+
+  // The menu opened on the third job; the first leaves the queue before the click, so the
+  // rows move up: the job the menu was opened on is still the one cancelled.
+  const QRect third = taskList->visualRect(taskList->model()->index(2, 0));
+  Q_EMIT taskList->customContextMenuRequested(third.center());
+  const QString chosen = taskList->model()->index(2, 0).data().toString();
+  flow->queue().DeleteTask(0);
+  flow->taskList().refreshRowCount();
+  cancel->trigger();
+  menu->hide();
+  ASSERT_EQ(taskList->model()->rowCount(), 3);
+  EXPECT_EQ(taskList->model()->index(1, 0).data().toString(), chosen);
+  EXPECT_EQ(taskList->model()->index(1, 3).data().toString(), QStringLiteral("取消"));
+  EXPECT_EQ(taskList->model()->index(2, 3).data().toString(), QStringLiteral("等待"));
 }
 
 } // namespace
