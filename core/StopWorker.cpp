@@ -10,11 +10,13 @@
 
 void StopWorker(MessagePort* port, const std::function<void()>& requestEnd, WakeSignal* wake,
                 const std::function<bool(std::chrono::milliseconds)>& waitEnded, std::chrono::milliseconds step) {
-  if (port != nullptr) {
-    port->close();
-  }
+  // The end is asked for before the port closes: a worker released from a blocked send by
+  // the closing must already see it, or it would go on with work whose report is lost.
   if (requestEnd) {
     requestEnd();
+  }
+  if (port != nullptr) {
+    port->close();
   }
   if (wake != nullptr) {
     wake->set();

@@ -9,9 +9,10 @@ class WakeSignal;
 
 // Stops a long-lived worker from the UI thread without deadlocking against its
 // synchronous sends:
-//  1. closes the worker's port (when one is given), so nothing more reaches the window's
-//     handlers from this worker while the window is being torn down;
-//  2. asks the worker to end and wakes it;
+//  1. asks the worker to end, then closes its port (when one is given), so nothing more
+//     reaches the window's handlers from this worker while the window is being torn down
+//     and a worker released from a blocked send already knows it must end;
+//  2. wakes it;
 //  3. waits for it in short steps, and between steps delivers the calls that workers have
 //     queued for the UI thread, so a worker blocked in send() is released and other
 //     workers' open ports keep being served.

@@ -240,7 +240,7 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
   if (!settings.CombinePrint) {
     if (printSingle(task)) {
       finishPhoto(task, true, task.PrinterName, settings);
-    } else {
+    } else if (!endRequested()) {
       task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
     }
     return 1;
@@ -248,7 +248,9 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
 
   PrintTask* partner = nullptr;
   if (!printCombined(task, &partner)) {
-    task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
+    if (!endRequested()) {
+      task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
+    }
     return 1;
   }
   finishPhoto(task, true, task.PrinterName, settings);
@@ -274,6 +276,12 @@ bool TPrintThread::printSingle(PrintTask& task) {
   std::optional<QImage> photo = m_deps.photos->loadPhoto(task);
   task.setStateUnlessCancelled(PrintTaskPrinting);
   send(0, &task);
+  if (endRequested()) {
+    // The window is closing and no longer takes reports: a print now would never be
+    // accounted. The job stays queued, waiting.
+    task.setStateUnlessCancelled(PrintTaskWaiting);
+    return false;
+  }
   if (photo.has_value()) {
     const tl::expected<void, QString> printed = m_deps.photos->printSingle(task, *photo);
     if (!printed.has_value()) {
@@ -326,6 +334,12 @@ bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
   };
 
   setStates(PrintTaskPrinting);
+  if (endRequested()) {
+    for (PrintTask* waiting : tasks) {
+      waiting->setStateUnlessCancelled(PrintTaskWaiting);
+    }
+    return false;
+  }
   const tl::expected<void, QString> printed = m_deps.photos->printCombined(task.PrinterName, photos);
   if (!printed.has_value()) {
     reportFailure(task, printed.error());

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -370,6 +372,41 @@ TEST_F(PrintThreadTest, RunningThreadPrintsWhatIsAddedAfterItFellIdleAndStops) {
   for (const RecordingMessageTarget::Entry& entry : target.entries()) {
     EXPECT_NE(entry.thread, QThread::currentThread()) << "every notice comes from the print thread";
   }
+}
+
+// The window closes while the thread waits for it to take the "printing" report: the job must
+// not be printed any more, as its end report could no longer be accounted; it stays queued.
+TEST_F(PrintThreadTest, AJobIsNotPrintedOnceTheEndIsAskedWhileItsReportWaits) {
+  add(QStringLiteral("A"), kRed);
+  std::atomic<bool> reported{false};
+  std::atomic<bool> release{false};
+  onTaskNotice = [&](qint64 wParam, const PrintTask& task) {
+    if (wParam == 0 && task.state() == PrintTaskPrinting && !reported.exchange(true)) {
+      QElapsedTimer held;
+      held.start();
+      while (!release && held.elapsed() < 10000) {
+        QThread::msleep(1);
+      }
+    }
+  };
+  queue->start();
+  QElapsedTimer deadline;
+  deadline.start();
+  while (!reported && deadline.elapsed() < 20000) {
+    QThread::msleep(2);
+  }
+  ASSERT_TRUE(reported);
+  // The window answers only after it has asked the thread to end (stop() below asks at once).
+  std::thread window([&] {
+    QThread::msleep(300);
+    release = true;
+  });
+  queue->stop();
+  window.join();
+  EXPECT_FALSE(queue->isRunning());
+  EXPECT_TRUE(pages(QStringLiteral("booth")).isEmpty());
+  ASSERT_EQ(queue->TaskCount(), 1);
+  EXPECT_EQ(queue->rowAt(0)->State, PrintTaskWaiting);
 }
 
 TEST(PrintThroughCups, OneJobReachesThePrivateSchedulersFileQueue) {
