@@ -4,6 +4,7 @@
 #include "ClientConfigKeys.h"
 #include "ConfigStoreSetup.h"
 #include "ExtraCostCatalogue.h"
+#include "NameTables.h"
 #include "PasswordDigest.h"
 #include "PriceList.h"
 #include "PrinterBindings.h"
@@ -107,6 +108,23 @@ QMutex& saveConfigLock() {
   return lock;
 }
 
+// Choices that index the paper table or count prints: a hand-edited file must not make a
+// print free (a paper without a price), impossible or negative. Such a value reads as the
+// field's default.
+void keepChoicesUsable(TClientConfig& config) {
+  const TClientConfig defaults;
+  const auto lastPaper = static_cast<int>(PaperSizeNames.size()) - 1;
+  if (config.PrintPage > lastPaper) {
+    config.PrintPage = defaults.PrintPage;
+  }
+  if (config.AutoPrintPaper > lastPaper) {
+    config.AutoPrintPaper = defaults.AutoPrintPaper;
+  }
+  if (config.AutoPrintCopies < 1) {
+    config.AutoPrintCopies = defaults.AutoPrintCopies;
+  }
+}
+
 } // namespace
 
 void LoadConfig() {
@@ -123,6 +141,7 @@ void LoadConfig() {
     readUserStore(key, ini, config, bindings, updater);
   });
   LoadServiceSettings(ini);
+  keepChoicesUsable(config);
 
   EditClientConfig([&](TClientConfig& live) { live = std::move(config); });
   {

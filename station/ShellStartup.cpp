@@ -26,8 +26,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <algorithm>
-
 ShellStartup::ShellStartup(TfrmMain& window, NetworkModeController& network) : m_window(window), m_network(network) {}
 
 QDate ShellStartup::today() const {
@@ -101,11 +99,15 @@ void ShellStartup::purgeOldFolders() {
   }
   // Folder dates are compared with today's UTC date unless a test pins the day.
   const QDate pinned = m_window.hooks().today ? m_window.hooks().today() : QDate();
-  // A negative count read from a hand-edited file would take today's photos and unsent data too.
-  const int days = std::max(0, static_cast<int>(config.PhotoSaveDay));
-  PurgeDatedFolders(ProgramFolder() + QStringLiteral("Photo"), days, DatedFolderRule::PhotoBatch,
+  // A negative count from a hand-edited file would take today's photos and unsent data too:
+  // nothing is deleted until the count makes sense.
+  if (config.PhotoSaveDay < 0) {
+    return;
+  }
+  PurgeDatedFolders(ProgramFolder() + QStringLiteral("Photo"), config.PhotoSaveDay, DatedFolderRule::PhotoBatch,
                     UserInfoSnapshot().FolderId, pinned);
-  PurgeDatedFolders(ProgramFolder() + QStringLiteral("OfflineData"), days, DatedFolderRule::DayFolder, 0, pinned);
+  PurgeDatedFolders(ProgramFolder() + QStringLiteral("OfflineData"), config.PhotoSaveDay, DatedFolderRule::DayFolder,
+                    0, pinned);
 }
 
 void ShellStartup::showVersions() {

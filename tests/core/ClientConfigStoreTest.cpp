@@ -122,6 +122,9 @@ TEST_F(ConfigStoreTest, EverySettingSurvivesSaveAndLoad) {
   saved.NotPrintPrice = {9, 8, 7, 6, 5, 4, 3, 2, 0};
   saved.IDColor = 0xFFFFFFFF;
   saved.AdText = QStringLiteral("memory only");
+  // Paper choices must name a paper of the table to be kept.
+  saved.PrintPage = 5;
+  saved.AutoPrintPaper = 6;
   EditClientConfig([&](TClientConfig& config) { config = saved; });
   ASSERT_TRUE(SaveConfig());
 
@@ -191,6 +194,21 @@ TEST_F(ConfigStoreTest, MalformedConfigDatGivesDefaultsAndFirstOccurrenceWins) {
   EXPECT_EQ(config.Date, QDate::currentDate());
   EXPECT_EQ(config.DownloadReceiptID, 12);
   EXPECT_FALSE(config.MonitorFolder) << "only the first [sys] section counts";
+}
+
+TEST_F(ConfigStoreTest, PaperChoicesOutsideTheTableAndNoCopiesReadAsDefaults) {
+  writeConfigDat(QStringLiteral("[print]\nPrintPage=200\nAutoPrintPaper=8\nAutoPrintCopies=-2\n"));
+  LoadConfig();
+  TClientConfig config = ClientConfigSnapshot();
+  EXPECT_EQ(config.PrintPage, 2);
+  EXPECT_EQ(config.AutoPrintPaper, 2);
+  EXPECT_EQ(config.AutoPrintCopies, 1);
+  writeConfigDat(QStringLiteral("[print]\nPrintPage=7\nAutoPrintPaper=0\nAutoPrintCopies=3\n"));
+  LoadConfig();
+  config = ClientConfigSnapshot();
+  EXPECT_EQ(config.PrintPage, 7);
+  EXPECT_EQ(config.AutoPrintPaper, 0);
+  EXPECT_EQ(config.AutoPrintCopies, 3);
 }
 
 TEST_F(ConfigStoreTest, LayoutRoundTripsAsAByte) {
