@@ -269,6 +269,7 @@ bool TPrintThread::printSingle(PrintTask& task) {
   task.setStateUnlessCancelled(PrintTaskWaiting);
   if (!QFileInfo(task.PhotoPath).isFile()) {
     // The photo was deleted after it was queued: nothing left to print.
+    task.NothingPrinted = true;
     task.setStateUnlessCancelled(PrintTaskDone);
     send(0, &task);
     return true;
@@ -292,6 +293,7 @@ bool TPrintThread::printSingle(PrintTask& task) {
     }
   } else {
     reportFailure(task, QStringLiteral("照片无法打开"));
+    task.NothingPrinted = true;
   }
   task.setStateUnlessCancelled(PrintTaskDone);
   pause(m_deps.pauses.afterPrint);

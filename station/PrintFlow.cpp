@@ -217,9 +217,10 @@ void PrintFlow::onPrintTask(qint64 wParam, const MessagePayload& payload) {
     }
     break;
   case 1:
-    // A cancelled job is not accounted, nor one that left the queue without printing.
+    // A cancelled job is not accounted, nor one that left the queue without printing: a
+    // photo deleted or unreadable after it was queued was never sold on paper.
     if (task != nullptr && m_queue->indexOf(task) >= 0 && task->state() != PrintTaskCancelled &&
-        task->state() != PrintTaskError) {
+        task->state() != PrintTaskError && !task->NothingPrinted) {
       m_accounting->accountPrintedJob(*task, receiptMode());
     }
     break;

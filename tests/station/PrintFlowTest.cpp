@@ -233,6 +233,20 @@ TEST_F(PrintFlowTest, CancelledJobShowsCancelAndLeavesNoRecord) {
   EXPECT_EQ(flow->taskList().rowCount(), 0);
 }
 
+TEST_F(PrintFlowTest, APhotoGoneAfterQueueingFinishesAsDoneWithoutASale) {
+  const QString gone = addPhoto(QStringLiteral("0001"), 2, 1).FileName;
+  addPhoto(QStringLiteral("0002"), 2, 1);
+  ASSERT_TRUE(flow->printCell(0, 0));
+  ASSERT_TRUE(flow->printCell(1, 0));
+  ASSERT_TRUE(QFile::remove(gone));
+  runPrintThread();
+  EXPECT_EQ(flow->taskList().rowCount(), 0) << "both jobs left the queue";
+  const QList<PrintRow> rows = printRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.first().fileNo, QStringLiteral("0002"));
+  EXPECT_TRUE(records.offline.size() == 1 && !records.offline.first().contains(QStringLiteral("fileno=0001")));
+}
+
 TEST_F(PrintFlowTest, SelectionGoesToThePrintersBoundToEachPaperInTurn) {
   home.writePrinters(PrintTestHome::printer(1, QStringLiteral("Booth 4x6"), QStringLiteral("4x6")) +
                      PrintTestHome::printer(2, QStringLiteral("Second 4x6"), QStringLiteral("4x6b")) +
