@@ -137,6 +137,7 @@ void ImportController::startBatch(ImportBatchSettings::Mode mode, const QStringL
   settings.log = m_log.add;
 
   m_batchRunning = true;
+  m_batchFolder = m_session.currentFolder;
   m_batchRoots = mode == ImportBatchSettings::Mode::Scan ? paths : QStringList();
   auto* worker = new TImportPhotoThread(std::move(settings), *m_port);
   m_worker = worker;
@@ -243,7 +244,7 @@ void ImportController::handleMessage(WindowMessage message, qint64 /*wParam*/, c
 }
 
 void ImportController::onBatchFinished() {
-  const QString folder = m_session.currentFolder;
+  const QString folder = m_batchFolder;
   const TClientConfig& config = ClientConfig();
   TImportInfo* batch = ImportBatches().find(folder);
   if (batch) {

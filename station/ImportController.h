@@ -132,6 +132,9 @@ private:
   bool m_importBusy = false;
   bool m_batchRunning = false;
   QStringList m_batchRoots;    // the running batch's drive roots
+  // The running batch's folder. CurrentFolder may move on meanwhile (a watched-folder photo
+  // of another day's folder), and the batch's end belongs to the folder it filled.
+  QString m_batchFolder;
   QStringList m_pendingDrives; // PendingDrives
   QList<Queued> m_queued;
   QString m_lastBatchEnd;

@@ -5,6 +5,7 @@
 #include "PhotoStoreNames.h"
 #include "RecordingPages.h"
 #include "UploadTask.h"
+#include "WatchedFolderImport.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -158,6 +159,33 @@ TEST_F(ImportControllerTest, TwoDrivesDuringOneBatchOnlyTheNewestWaits) {
   EXPECT_EQ(logged().filter(QStringLiteral("发现移动设备：")),
             QStringList({QStringLiteral("log +发现移动设备：%1 开始导入照片|操作成功 ").arg(first)}));
   EXPECT_EQ(logged().filter(QStringLiteral("照片导入完毕")).size(), 2);
+}
+
+// A watched-folder photo taken into another folder during a batch (the folder number was
+// raised meanwhile, as a login does) must not take over the batch's end.
+TEST_F(ImportControllerTest, TheBatchEndBelongsToTheFolderTheBatchFilled) {
+  const QString chosen = folder(QStringLiteral("chosen"));
+  const QString watched = folder(QStringLiteral("watched"));
+  writeJpeg(chosen + QStringLiteral("/a.jpg"));
+  writeJpeg(chosen + QStringLiteral("/b.jpg"));
+  writeJpeg(watched + QStringLiteral("/w.jpg"));
+  EditClientConfig([&](TClientConfig& config) {
+    config.MonitorMode = 0;
+    config.MonitorFolder = true;
+    config.MonitorPath = watched;
+  });
+  options.pacingMs = 200;
+  options.settleMs = 0;
+  make();
+  controller->importFiles({chosen + QStringLiteral("/a.jpg"), chosen + QStringLiteral("/b.jpg")}, chosen);
+  const QString batchFolder = controller->currentFolder();
+  EditUserInfo([](TUserInfo& user) { user.FolderId += 5; });
+  controller->watchedFolder().rescan();
+  ASSERT_NE(controller->currentFolder(), batchFolder);
+  ASSERT_TRUE(waitForIdle());
+  EXPECT_EQ(logged().filter(QStringLiteral("照片导入完毕")),
+            QStringList{QStringLiteral("log +照片导入完毕，文件夹名称：%1|操作成功 ").arg(batchFolder)});
+  EXPECT_EQ(statuses.value(2), QStringLiteral("文件夹: ") + batchFolder);
 }
 
 TEST_F(ImportControllerTest, DrivesAreIgnoredWithoutAutoScanAndAPulledWaitingDriveIsForgotten) {
