@@ -18,7 +18,7 @@ QString XdgAutostart::entryPath() const { return m_folder + QStringLiteral("/Ort
 
 namespace {
 // Exec= takes arguments separated by spaces; a path with spaces or quotes is quoted
-// by the rules of the desktop entry specification.
+// as freedesktop.org's desktop entry format prescribes.
 QString quoteExec(const QString& path) {
   QString escaped = path;
   escaped.replace(u'\\', QLatin1String("\\\\"))

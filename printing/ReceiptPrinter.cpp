@@ -222,6 +222,19 @@ void drawItemRow(ReceiptCanvas& canvas, const QString& name, const QString& pric
   canvas.line(countX + canvas.textWidth(count) + subtotalGap, QStringLiteral("￥") + subtotal);
 }
 
+// The end of both receivable receipts: the total under the count column, the foot, and the
+// receipt's number of the day, taken here. The number taken.
+int drawReceivableFoot(ReceiptCanvas& canvas, int countColumn, double total, const TClientConfig& config) {
+  canvas.line(countColumn, QStringLiteral("￥") + ShortestDecimal(total));
+  canvas.separator();
+  const int h = canvas.foot(config.Tel, config.AdText, config.Address);
+  canvas.advance(h + 100);
+  const int number = takeNumber(&TClientConfig::AccountsReceiotID);
+  drawNumber(canvas, number);
+  canvas.advance(h + 100);
+  return number;
+}
+
 } // namespace
 
 ReceiptPrinter::Result ReceiptPrinter::PrintBillReceivable(const TBillsreceivable& bill, bool receiptOnlyPricing) {
@@ -252,13 +265,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintBillReceivable(const TBillsreceivabl
                                     ShortestDecimal(subtotal), 75);
                         total += subtotal;
                       }
-                      canvas.line(countColumn, QStringLiteral("￥") + ShortestDecimal(total));
-                      canvas.separator();
-                      const int h = canvas.foot(config.Tel, config.AdText, config.Address);
-                      canvas.advance(h + 100);
-                      number = takeNumber(&TClientConfig::AccountsReceiotID);
-                      drawNumber(canvas, number);
-                      canvas.advance(h + 100);
+                      number = drawReceivableFoot(canvas, countColumn, total, config);
                     });
   if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印应收单，编号：%1；文件夹编号：%2").arg(number).arg(bill.BillFolder), QString(), true);
@@ -291,13 +298,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintJobReceivable(const PrintTask& task)
                       ShortestDecimal(subtotal), 76);
           total += subtotal;
         }
-        canvas.line(countColumn, QStringLiteral("￥") + ShortestDecimal(total));
-        canvas.separator();
-        const int h = canvas.foot(config.Tel, config.AdText, config.Address);
-        canvas.advance(h + 100);
-        number = takeNumber(&TClientConfig::AccountsReceiotID);
-        drawNumber(canvas, number);
-        canvas.advance(h + 100);
+        number = drawReceivableFoot(canvas, countColumn, total, config);
       });
   if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印应收单，单号：%1，文件夹编号：%2").arg(number).arg(folder), QString(), true);

@@ -1,5 +1,7 @@
 #include "MainReply.h"
 
+#include "ServicePaperSizeKey.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -53,7 +55,7 @@ std::optional<std::array<int, 5>> TodaysPrintCounts(const QJsonObject& reply) {
   std::array<int, 5> counts{};
   for (const QJsonValue& entry : info.toArray()) {
     const QJsonObject record = entry.toObject();
-    const QString size = record.value(QStringLiteral("specification")).toString();
+    const QString size = record.value(kServicePaperSizeKey).toString();
     for (size_t i = 0; i < sizes.size(); ++i) {
       if (size == sizes[i]) {
         counts[i] = static_cast<int>(JsonInteger(record.value(QStringLiteral("count"))));

@@ -87,50 +87,50 @@ void PhotoSearch::stop() {
 
 bool PhotoSearch::findInList(const QString& text, int mode, QSet<QString>& known) {
   bool found = false;
-  QMetaObject::invokeMethod(
-      this,
-      [&] {
-        if (m_closed.load()) {
-          return;
-        }
-        TPhotoList& photos = m_pages.photos();
-        const int index = FindPhotoInList(photos, text, mode);
-        if (index < 0) {
-          for (const auto& photo : photos) {
-            known.insert(photo->FileName.toLower());
-          }
-          return;
-        }
-        found = true;
-        PhotoRecord* photo = photos.at(index);
-        photo->Selected = true;
-        const bool groupChanged = photo->Tag != m_pages.state().CurrentGroup;
-        m_pages.state().CurrentGroup = photo->Tag;
-        showFound(index, groupChanged);
-      },
-      QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+  onUiThread([&] {
+    TPhotoList& photos = m_pages.photos();
+    const int index = FindPhotoInList(photos, text, mode);
+    if (index < 0) {
+      for (const auto& photo : photos) {
+        known.insert(photo->FileName.toLower());
+      }
+      return;
+    }
+    found = true;
+    reveal(index);
+  });
   return found;
 }
 
 void PhotoSearch::loaded(std::unique_ptr<PhotoRecord> photo) {
+  onUiThread([&] {
+    TPhotoList& photos = m_pages.photos();
+    {
+      QMutexLocker lock(&PhotoLibraryLock());
+      photos.append(std::move(photo));
+    }
+    reveal(photos.size() - 1);
+    m_pages.NotifyStateWriter();
+  });
+}
+
+void PhotoSearch::onUiThread(const std::function<void()>& work) {
   QMetaObject::invokeMethod(
       this,
       [&] {
-        if (m_closed.load()) {
-          return;
+        if (!m_closed.load()) {
+          work();
         }
-        TPhotoList& photos = m_pages.photos();
-        photo->Selected = true;
-        const bool groupChanged = m_pages.state().CurrentGroup != photo->Tag;
-        m_pages.state().CurrentGroup = photo->Tag;
-        {
-          QMutexLocker lock(&PhotoLibraryLock());
-          photos.append(std::move(photo));
-        }
-        showFound(photos.size() - 1, groupChanged);
-        m_pages.NotifyStateWriter();
       },
       QThread::currentThread() == thread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+}
+
+void PhotoSearch::reveal(int index) {
+  PhotoRecord& photo = *m_pages.photos().at(index);
+  photo.Selected = true;
+  const bool groupChanged = photo.Tag != m_pages.state().CurrentGroup;
+  m_pages.state().CurrentGroup = photo.Tag;
+  showFound(index, groupChanged);
 }
 
 void PhotoSearch::showFound(int index, bool groupChanged) {

@@ -46,6 +46,10 @@ Q_SIGNALS:
 private:
   bool findInList(const QString& text, int mode, QSet<QString>& known) override;
   void loaded(std::unique_ptr<PhotoRecord> photo) override;
+  // Runs the work on the UI thread, waiting for it, unless the search was closed meanwhile.
+  void onUiThread(const std::function<void()>& work);
+  // Selects the photo of the list, makes its group the current one and shows its page.
+  void reveal(int index);
   void showFound(int index, bool groupChanged);
   void reap(bool found);
 

@@ -3,25 +3,26 @@
 #include "FormValueEncoding.h"
 #include "PrintTask.h"
 #include "ReceiptFormats.h"
+#include "ServicePaperSizeKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 QString PrintRecordText(const PrintRecordFields& fields) {
-  const QList<std::pair<const char*, QString>> values{
-      {"mid", fields.mid},
-      {"count", QString::number(fields.copies)},
-      {"paperleft", QString::number(fields.paperLeft)},
-      {"specification", fields.paperName},
-      {"fee", ShortestDecimal(fields.fee)},
-      {"pmodal", fields.printerText},
-      {"fileno", fields.fileNo},
-      {"printtime", fields.printTime},
-      {"picmaker", fields.photographer},
-      {"operator", fields.operatorName},
-      {"extfee", ShortestDecimal(fields.extraFee)},
-      {"extitem", fields.extraText},
-      {"type", QString::number(fields.type)},
+  const QList<std::pair<QLatin1StringView, QString>> values{
+      {QLatin1StringView("mid"), fields.mid},
+      {QLatin1StringView("count"), QString::number(fields.copies)},
+      {QLatin1StringView("paperleft"), QString::number(fields.paperLeft)},
+      {kServicePaperSizeKey, fields.paperName},
+      {QLatin1StringView("fee"), ShortestDecimal(fields.fee)},
+      {QLatin1StringView("pmodal"), fields.printerText},
+      {QLatin1StringView("fileno"), fields.fileNo},
+      {QLatin1StringView("printtime"), fields.printTime},
+      {QLatin1StringView("picmaker"), fields.photographer},
+      {QLatin1StringView("operator"), fields.operatorName},
+      {QLatin1StringView("extfee"), ShortestDecimal(fields.extraFee)},
+      {QLatin1StringView("extitem"), fields.extraText},
+      {QLatin1StringView("type"), QString::number(fields.type)},
   };
   QStringList pairs;
   for (const auto& [name, value] : values) {
@@ -30,7 +31,7 @@ QString PrintRecordText(const PrintRecordFields& fields) {
     // escapes hold no '&' or '=', so only the value's characters are changed here.
     QString encoded = FormEncodeValue(value);
     encoded.replace(u'&', QLatin1String("%26")).replace(u'=', QLatin1String("%3D"));
-    pairs.append(QLatin1String(name) + u'=' + encoded);
+    pairs.append(name + u'=' + encoded);
   }
   return pairs.join(u'&');
 }

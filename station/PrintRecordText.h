@@ -22,8 +22,9 @@ struct PrintRecordFields {
   int type = 0;
 };
 
-// "mid=..&count=..&paperleft=..&specification=..&fee=..&pmodal=..&fileno=..&printtime=..&
-// picmaker=..&operator=..&extfee=..&extitem=..&type=..", every value form-encoded.
+// "mid=..&count=..&paperleft=..&<paper size key>=..&fee=..&pmodal=..&fileno=..&printtime=..&
+// picmaker=..&operator=..&extfee=..&extitem=..&type=..", every value form-encoded; the paper
+// size goes under kServicePaperSizeKey.
 [[nodiscard]] QString PrintRecordText(const PrintRecordFields& fields);
 
 // The printed job as the real-time journal records it: "Filename=..&FrameName=..&Paper=..&

@@ -10,6 +10,7 @@ target_sources(ortivo_station PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PrintJobAccounting.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintJobAccounting.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintPricing.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintPricing.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintRecordText.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintRecordText.h
+  ${CMAKE_CURRENT_LIST_DIR}/ServicePaperSizeKey.h
   ${CMAKE_CURRENT_LIST_DIR}/PrintTaskListModel.cpp ${CMAKE_CURRENT_LIST_DIR}/PrintTaskListModel.h
   ${CMAKE_CURRENT_LIST_DIR}/ReceivableBills.cpp ${CMAKE_CURRENT_LIST_DIR}/ReceivableBills.h
   ${CMAKE_CURRENT_LIST_DIR}/TStartPrintTask.cpp ${CMAKE_CURRENT_LIST_DIR}/TStartPrintTask.h

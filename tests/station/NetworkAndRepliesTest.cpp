@@ -4,6 +4,7 @@
 #include "NetworkModeController.h"
 #include "NetworkModeMarks.h"
 #include "ScriptedPrompter.h"
+#include "ServicePaperSizeKey.h"
 #include "StationStatusBar.h"
 #include "StationTestSupport.h"
 #include "TfrmMain.h"
@@ -53,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TodaysPrintCounts, MissingSizesShowZero) {
   const MainReply reply = ClassifyMainReply(
-      1, QStringLiteral(R"({"code":0,"info":[{"specification":"5 x 7","count":"12"},{"specification":"4 x 8","count":3},
-                         {"specification":"A4","count":9}]})"));
+      1, QStringLiteral(R"({"code":0,"info":[{"%1":"5 x 7","count":"12"},{"%1":"4 x 8","count":3},
+                         {"%1":"A4","count":9}]})")
+             .arg(kServicePaperSizeKey));
   const auto counts = TodaysPrintCounts(reply.json);
   ASSERT_TRUE(counts.has_value());
   EXPECT_EQ(*counts, (std::array<int, 5>{0, 12, 0, 0, 3}));
@@ -121,7 +123,7 @@ TEST_F(NetworkModeTest, AutomaticLoginTakesTheStationOnlineAndNeverLowersNumbers
 
   // The counts arrive; sizes the reply leaves out show 0.
   m_window->ui().right.lbl4x6->setText(QStringLiteral("8"));
-  reply(1, QStringLiteral(R"({"code":0,"info":[{"specification":"6 x 8","count":4}]})"));
+  reply(1, QStringLiteral(R"({"code":0,"info":[{"%1":"6 x 8","count":4}]})").arg(kServicePaperSizeKey));
   EXPECT_EQ(m_window->ui().right.lbl4x6->text(), QStringLiteral("0"));
   EXPECT_EQ(m_window->ui().right.lbl6x8->text(), QStringLiteral("4"));
 

@@ -9,6 +9,7 @@
 #include "PrinterBindings.h"
 #include "ReceiptPrinter.h"
 #include "RecordingMessageTarget.h"
+#include "ServicePaperSizeKey.h"
 #include "VirtualPrinterBackend.h"
 
 #include <QFileInfo>
@@ -198,8 +199,8 @@ TEST_F(PrintFlowTest, ReceiptSaleIsChargedAtTheReceiptPriceOnTheReceiptPrinter) 
   EXPECT_EQ(rows.first().operatorName, QStringLiteral("李"));
   EXPECT_EQ(rows.first().photographer, QStringLiteral("王"));
   ASSERT_EQ(records.offline.size(), 1);
-  EXPECT_TRUE(records.offline.first().startsWith(QStringLiteral("mid=M100&count=2&paperleft=-1&specification=6 x 8&fee=10&"
-                                                                "pmodal=Receipt&fileno=0007&")))
+  EXPECT_TRUE(records.offline.first().startsWith(QStringLiteral("mid=M100&count=2&paperleft=-1&") + kServicePaperSizeKey +
+                                                 QStringLiteral("=6 x 8&fee=10&pmodal=Receipt&fileno=0007&")))
       << qPrintable(records.offline.first());
   EXPECT_TRUE(records.offline.first().endsWith(QStringLiteral("&extfee=7&extitem=B:2.00,A:5.00&type=1")));
   EXPECT_TRUE(records.online.isEmpty());

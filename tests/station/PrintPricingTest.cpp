@@ -3,6 +3,7 @@
 #include "PrintPricing.h"
 #include "PrintRecordText.h"
 #include "PrintTask.h"
+#include "ServicePaperSizeKey.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,8 @@ TEST(PrintRecordText, FieldsInOrderEveryValueEncodedSeparatorsToo) {
   fields.extraText = QStringLiteral("B:2.50,A:5.00");
   fields.type = 0;
   EXPECT_EQ(PrintRecordText(fields),
-            QStringLiteral("mid=M1&count=2&paperleft=17&specification=6 x 8&fee=70&pmodal=Booth&fileno=000123&"
+            QStringLiteral("mid=M1&count=2&paperleft=17&") + kServicePaperSizeKey +
+                QStringLiteral("=6 x 8&fee=70&pmodal=Booth&fileno=000123&"
                            "printtime=2024-06-12 08:05:09&picmaker=%E5%BC%A0%26%E4%B8%89%3D1&operator=Li&extfee=7.5&"
                            "extitem=B:2.50,A:5.00&type=0"));
 }
