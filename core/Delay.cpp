@@ -19,3 +19,5 @@ void Delay(int milliseconds) {
     loop.exec();
   }
 }
+
+void LetEventsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }

@@ -12,7 +12,6 @@ struct CellBarWidths {
 };
 
 inline constexpr int kCellDesignWidth = 452;
-inline constexpr int kCellDesignHeight = 508;
 inline constexpr int kCellBarHeight = 35;
 inline constexpr int kCellMinBarHeight = 24;
 // Cells below either size use a smaller font and tighter margins.

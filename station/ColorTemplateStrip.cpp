@@ -2,6 +2,7 @@
 
 #include "ColorTemplateList.h"
 #include "PageController.h"
+#include "UiFactory.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,15 +58,6 @@ int ColorTemplateStrip::pageCount() const {
 
 void ColorTemplateStrip::reload() { showPage(0); }
 
-void ColorTemplateStrip::setMarked(QPushButton* button, bool marked) {
-  button->setChecked(marked);
-  if (button->property("marked").toBool() != marked) {
-    button->setProperty("marked", marked);
-    button->style()->unpolish(button);
-    button->style()->polish(button);
-  }
-}
-
 void ColorTemplateStrip::showPage(int page) {
   const QStringList all = names();
   m_page = page;
@@ -80,7 +72,7 @@ void ColorTemplateStrip::showPage(int page) {
     button->setVisible(exists);
     button->setText(exists ? all[index] : QString());
     button->setToolTip(exists ? all[index] : QString());
-    setMarked(button, exists && index == selected);
+    UiFactory::setMarked(button, exists && index == selected);
   }
   if (m_ui.lblColorTemplate != nullptr) {
     m_ui.lblColorTemplate->setVisible(all.isEmpty());
@@ -114,7 +106,7 @@ void ColorTemplateStrip::choose(int tag) {
   }
   for (QPushButton* button : m_ui.colorButtons) {
     if (button != nullptr) {
-      setMarked(button, button == clicked && marked);
+      UiFactory::setMarked(button, button == clicked && marked);
     }
   }
   state.SelectedTemplate = marked ? index : -1;

@@ -38,7 +38,6 @@ public:
 
 private:
   [[nodiscard]] QStringList names() const;
-  void setMarked(QPushButton* button, bool marked);
 
   PagesUi m_ui;
   PageController& m_pages;

@@ -1,8 +1,11 @@
 #include "GroupController.h"
 
+#include "ButtonSpreading.h"
+#include "Delay.h"
 #include "PageController.h"
 #include "PageTexts.h"
 #include "PhotoList.h"
+#include "UiFactory.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -18,8 +21,6 @@
 namespace {
 constexpr int kLoneButtonWidth = 105;
 constexpr int kLoneButtonHeight = 30;
-
-void letEventsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 int tagOf(const QPushButton* button) { return button->property("Tag").toInt(); }
 } // namespace
@@ -79,18 +80,9 @@ QPushButton* GroupController::buttonFor(int group) const {
   return nullptr;
 }
 
-void GroupController::setMarked(QPushButton* button, bool marked) {
-  button->setChecked(marked);
-  if (button->property("marked").toBool() != marked) {
-    button->setProperty("marked", marked);
-    button->style()->unpolish(button);
-    button->style()->polish(button);
-  }
-}
-
 void GroupController::markOnly(QPushButton* chosen) {
   for (QPushButton* button : buttons()) {
-    setMarked(button, button == chosen);
+    UiFactory::setMarked(button, button == chosen);
   }
 }
 
@@ -101,7 +93,7 @@ QPushButton* GroupController::createButton(int group) {
   button->setCheckable(true);
   button->setFocusPolicy(Qt::NoFocus);
   button->setAcceptDrops(true);
-  button->setProperty("role", QStringLiteral("group"));
+  UiFactory::setRole(button, "group");
   button->installEventFilter(this);
   connect(button, &QPushButton::clicked, this, [this, group] { showGroup(group); });
   const auto at = std::lower_bound(m_groupButtons.begin(), m_groupButtons.end(), group,
@@ -139,9 +131,9 @@ void GroupController::spread() {
     all.first()->setGeometry(0, 0, kLoneButtonWidth, qMin(kLoneButtonHeight, qMax(panel->height(), 1)));
     return;
   }
-  const int width = panel->width() / qMax(1, static_cast<int>(all.size()));
+  const QList<QRect> rects = SpreadRects(panel->size(), static_cast<int>(all.size()));
   for (int i = 0; i < all.size(); ++i) {
-    all[i]->setGeometry(i * width, 0, width, panel->height());
+    all[i]->setGeometry(rects[i]);
     all[i]->show();
   }
 }
@@ -150,7 +142,7 @@ void GroupController::addGroup() {
   const QList<QPushButton*> all = buttons();
   const int number = all.isEmpty() ? 1 : tagOf(all.last()) + 1;
   for (QPushButton* button : std::as_const(m_groupButtons)) {
-    setMarked(button, false);
+    UiFactory::setMarked(button, false);
   }
   createButton(number);
 }
@@ -176,7 +168,7 @@ void GroupController::showGroup(int group, bool clearSelection) {
 
 void GroupController::moveSelectedTo(int target) {
   m_pages.state().CurrentGroup = target;
-  m_model.moveSelectedTo(target, [] { letEventsThrough(); });
+  m_model.moveSelectedTo(target, [] { LetEventsThrough(); });
   showGroup(target);
   m_pages.NotifyStateWriter();
 }
@@ -201,7 +193,7 @@ void GroupController::dissolveCurrent() {
 }
 
 void GroupController::undo() {
-  const std::optional<int> group = m_model.undo([] { letEventsThrough(); });
+  const std::optional<int> group = m_model.undo([] { LetEventsThrough(); });
   if (!group) {
     return;
   }
@@ -211,7 +203,7 @@ void GroupController::undo() {
 }
 
 void GroupController::dissolveAll() {
-  m_model.dissolveAll([] { letEventsThrough(); });
+  m_model.dissolveAll([] { LetEventsThrough(); });
   m_pages.NotifyStateWriter();
   const QList<QPushButton*> groups = m_groupButtons;
   for (QPushButton* button : groups) {

@@ -46,7 +46,6 @@ private:
   void removeButton(QPushButton* button);
   void spread();
   void markOnly(QPushButton* chosen);
-  void setMarked(QPushButton* button, bool marked);
   void syncMenu();
 
   PagesUi m_ui;

@@ -162,8 +162,6 @@ void ImportController::onDriveRemoved(const QString& mountPoint) {
   m_pendingDrives.removeAll(mountPoint);
 }
 
-QStringList ImportController::watchedFolderPhotos() { return WatchedFolderImport::photosInWatchedFolder(); }
-
 QStringList ImportController::chooseFiles() const {
   if (m_options.chooseFiles) {
     return m_options.chooseFiles(m_window.dialogParent);
@@ -176,7 +174,7 @@ void ImportController::onImportButton() {
   QStringList files;
   QString importPath;
   if (config.MonitorMode == 2 && config.MonitorFolder) {
-    files = watchedFolderPhotos();
+    files = WatchedFolderImport::photosInWatchedFolder();
     importPath = config.MonitorPath;
   } else {
     files = chooseFiles();
@@ -226,7 +224,7 @@ void ImportController::onTimedImport() {
     }
     return;
   }
-  const QStringList files = watchedFolderPhotos();
+  const QStringList files = WatchedFolderImport::photosInWatchedFolder();
   if (!files.isEmpty()) {
     startManualBatch(files, config.MonitorPath);
   }
@@ -294,8 +292,8 @@ bool ImportController::startNextQueued() {
   }
   while (!m_queued.isEmpty()) {
     const Queued next = m_queued.takeFirst();
-    const QStringList files = next.timed ? (ClientConfig().MonitorMode == 1 ? watchedFolderPhotos() : QStringList())
-                                         : next.files;
+    const bool listWatched = next.timed && ClientConfig().MonitorMode == 1;
+    const QStringList files = listWatched ? WatchedFolderImport::photosInWatchedFolder() : next.timed ? QStringList() : next.files;
     if (!files.isEmpty()) {
       startManualBatch(files, next.importPath);
       return true;

@@ -113,7 +113,6 @@ private:
   void setImportBusy(bool busy);
   void setStatus(StatusPanel panel, const QString& text) const;
   void log(const QString& action) const;
-  [[nodiscard]] static QStringList watchedFolderPhotos();
   [[nodiscard]] QStringList chooseFiles() const;
 
   ImportWindow m_window;
@@ -135,7 +134,7 @@ private:
   // The running batch's folder. CurrentFolder may move on meanwhile (a watched-folder photo
   // of another day's folder), and the batch's end belongs to the folder it filled.
   QString m_batchFolder;
+  QString m_lastBatchEnd;
   QStringList m_pendingDrives; // PendingDrives
   QList<Queued> m_queued;
-  QString m_lastBatchEnd;
 };

@@ -49,11 +49,6 @@ tl::expected<Header, QString> probe(const QByteArray& bytes) {
   return probeReader(reader);
 }
 
-tl::expected<Header, QString> probe(const QString& path) {
-  QImageReader reader(path);
-  return probeReader(reader);
-}
-
 tl::expected<QImage, QString> decodeWhole(const QString& path) { return withReason(DecodeImageFile(path), path); }
 
 tl::expected<QImage, QString> decodeWithin(const QByteArray& bytes, QSize bounds) {

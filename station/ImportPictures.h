@@ -25,7 +25,6 @@ struct Header {
 // decoder will ever decode in full (a forged size): such a photo could never be printed, so
 // it is not imported either.
 [[nodiscard]] tl::expected<Header, QString> probe(const QByteArray& bytes);
-[[nodiscard]] tl::expected<Header, QString> probe(const QString& path);
 
 // The whole picture.
 [[nodiscard]] tl::expected<QImage, QString> decodeWhole(const QString& path);

@@ -1,6 +1,7 @@
 #include "PageController.h"
 
 #include "ClientConfig.h"
+#include "Delay.h"
 #include "PageTexts.h"
 #include "PhotoList.h"
 #include "TFrameThumb.h"
@@ -23,10 +24,6 @@
 const QString PageController::kDragMimeType = QStringLiteral("application/x-ortivo-thumbnail");
 
 namespace {
-
-// Lets queued work (worker calls, paints) through during long walks over the photo list,
-// but not the operator's input: a second command must not start in the middle of one.
-void letEventsThrough() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 template <class Widget>
 void setEnabled(Widget* widget, bool enabled) {
@@ -308,7 +305,7 @@ void PageController::toggleSelectAll() {
   m_model.setGroupSelected(m_state.SelectAllState, [this](int index) {
     refillPhotoCell(index);
     refreshCommandCaptions();
-    letEventsThrough();
+    LetEventsThrough();
   });
   RefreshCommandStates(false, false, true);
   NotifyStateWriter();
@@ -320,14 +317,14 @@ void PageController::deselectAll() {
   m_model.setGroupSelected(false, [this](int index) {
     refillPhotoCell(index);
     refreshCommandCaptions();
-    letEventsThrough();
+    LetEventsThrough();
   });
   RefreshCommandStates(false, false, true);
   NotifyStateWriter();
 }
 
 void PageController::rotate(int step) {
-  m_model.rotateSelected(step, [](int) { letEventsThrough(); });
+  m_model.rotateSelected(step, [](int) { LetEventsThrough(); });
   FillPage(m_state.CurrentPage);
   NotifyStateWriter();
 }
@@ -340,7 +337,7 @@ void PageController::removePhotos(bool selectedOnly) {
           m_hooks.uploadRemovedPhoto(photo);
         }
       },
-      [] { letEventsThrough(); });
+      [] { LetEventsThrough(); });
   // Cell indices point into the old list; every cell is filled again.
   m_grid->invalidateAll();
   RefreshCommandStates(true, false, true);

@@ -40,15 +40,6 @@ Thumbnail fromImage(const QImage& photo, QSize cellSize) {
   return {photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), scale};
 }
 
-tl::expected<void, QString> writeJpeg(const QImage& image, const QString& path, int quality) {
-  QImageWriter writer(path, "jpeg");
-  writer.setQuality(quality);
-  if (!writer.write(image)) {
-    return tl::unexpected(writer.errorString());
-  }
-  return {};
-}
-
 tl::expected<void, QString> save(const QImage& thumbnail, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {

@@ -29,7 +29,4 @@ struct Thumbnail {
 // a thumbnail.
 [[nodiscard]] tl::expected<void, QString> save(const QImage& thumbnail, const QString& path);
 
-// Writes a JPEG to a file (no temporary file); quality -1 is the encoder's default.
-[[nodiscard]] tl::expected<void, QString> writeJpeg(const QImage& image, const QString& path, int quality);
-
 } // namespace PhotoThumbnail

@@ -69,7 +69,6 @@ public:
   void setReceiptMode(int mode) { *m_receiptMode = mode; }
   [[nodiscard]] bool receiptOnlyPricing() const { return m_receiptOnlyPricing; }
   void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
-  [[nodiscard]] PrinterBackend& backend() { return *m_setup.backend; }
   [[nodiscard]] TPhotoList& photos() { return *m_setup.photos; }
 
   // The print thread: started with the window, stopped (port closed, woken, joined while the

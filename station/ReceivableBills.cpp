@@ -31,9 +31,7 @@ bool ReceivableBills::addPhoto(const PhotoRecord& photo, bool packageUsed, int a
   if (photo.Paper < bill->SizeCopies.size()) {
     const size_t paper = photo.Paper;
     bill->SizeCopies[paper] += photo.Copies;
-    if (photo.PrintType == PrintTaskReceiptOnly) {
-      bill->SizeAmounts[paper] += photo.Copies * config.NotPrintPrice[paper];
-    } else if (packageUsed) {
+    if (packageUsed) {
       bill->SizeAmounts[paper] += amount;
     } else {
       bill->SizeAmounts[paper] += photo.Copies * config.Price[paper];

@@ -156,8 +156,7 @@ void ShellStartup::firstShowDialogs() {
 }
 
 void ShellStartup::saveEverything() {
-  SaveLog();
-  // Whatever the answer, the day's file is saved and goes again with the next upload.
+  // The upload saves the day's file first; whatever the answer, it goes again next time.
   (void)UploadLog();
   (void)SaveConfig();
   (void)SaveAccount();

@@ -11,7 +11,6 @@ struct ShellState {
   bool updateRunning = false;    // an update download runs
   bool updateReady = false;      // a downloaded update waits for the updater
   bool importBusy = false;       // an import batch runs
-  bool thumbRebuildBusy = false; // the thumbnail regeneration runs
   bool netErrorPromptOpen = false;
   QString namePrefix = QStringLiteral("ABCD"); // prefix of batch folder and photo names; the mid once registered
   int receiptMode = 1;                         // 1 receipts per job, 2 merged per request

@@ -210,7 +210,6 @@ void TFrameThumb::setPicture(const QImage& bitmap, const QRect& rect) {
   m_imgThumb->show();
 }
 
-QRect TFrameThumb::pictureRect() const { return m_imgThumb->geometry(); }
 
 void TFrameThumb::clearPicture() {
   m_picture = QImage();

@@ -75,7 +75,6 @@ public:
   // Shows a painted bitmap at rect, given relative to fitArea().
   void setPicture(const QImage& bitmap, const QRect& rect);
   [[nodiscard]] QImage picture() const { return m_picture; }
-  [[nodiscard]] QRect pictureRect() const;
   void clearPicture();
 
   // Callbacks; unset ones do nothing.

@@ -26,7 +26,6 @@ QRect ThumbArea::cellArea() const {
 void ThumbArea::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   m_scrollBar->setGeometry(width() - kScrollBarWidth, 0, kScrollBarWidth, height());
-  Q_EMIT resized();
 }
 
 bool ThumbArea::hasVisibleCells() const {

@@ -18,9 +18,6 @@ public:
   // The part of the area left of the scroll bar, where cells go.
   [[nodiscard]] QRect cellArea() const;
 
-Q_SIGNALS:
-  void resized();
-
 protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -9,15 +9,6 @@ bool ThumbPageModel::inGroup(int index) const {
   return index >= 0 && index < m_photos.size() && m_photos.at(index)->Tag == m_state.CurrentGroup;
 }
 
-QList<int> ThumbPageModel::groupIndices() const {
-  QList<int> indices;
-  for (int i = 0; i < m_photos.size(); ++i) {
-    if (m_photos.at(i)->Tag == m_state.CurrentGroup) {
-      indices.append(i);
-    }
-  }
-  return indices;
-}
 
 QList<int> ThumbPageModel::pageIndices(int page) const {
   QList<int> indices;

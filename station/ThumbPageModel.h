@@ -24,8 +24,6 @@ public:
 
   // Whether the photo at index belongs to the current group.
   [[nodiscard]] bool inGroup(int index) const;
-  // List indices of the current group's photos in list order.
-  [[nodiscard]] QList<int> groupIndices() const;
   // List indices of the photos page shows, at most Layout of them, in cell order.
   [[nodiscard]] QList<int> pageIndices(int page) const;
   // The first photo of the current group at or after list index from, or -1.

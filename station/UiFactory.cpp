@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVariant>
 
 namespace UiFactory {
@@ -32,6 +33,15 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
 
 void setRole(QWidget* widget, const char* role) {
   widget->setProperty("role", QString::fromLatin1(role));
+}
+
+void setMarked(QPushButton* button, bool marked) {
+  button->setChecked(marked);
+  if (button->property("marked").toBool() != marked) {
+    button->setProperty("marked", marked);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+  }
 }
 
 } // namespace UiFactory

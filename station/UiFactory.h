@@ -16,5 +16,7 @@ namespace UiFactory {
 [[nodiscard]] QLabel* label(QWidget* parent, const QString& name, const QString& text);
 // A style class the stylesheet selects with [role="..."].
 void setRole(QWidget* widget, const char* role);
+// Checks or unchecks a strip's button and its "marked" look ([marked="true"] in the stylesheet).
+void setMarked(QPushButton* button, bool marked);
 
 } // namespace UiFactory

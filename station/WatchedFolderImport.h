@@ -33,7 +33,6 @@ public:
   void apply();
   void stop();
   [[nodiscard]] bool isWatching() const;
-  [[nodiscard]] FolderWatch& folderWatch() { return *m_watch; }
 
   // MonitorPath without a trailing '/' or doubled slashes, so paths compare as the watch reports them.
   [[nodiscard]] static QString watchedPath();
