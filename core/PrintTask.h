@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExtraCost.h"
+#include "PhotoStoreNames.h"
 
 #include <QString>
 
@@ -68,3 +69,7 @@ struct PrintTask {
     return false;
   }
 };
+
+// The job's photo number: the stored file name without its extension ("dabcd00000007"), as
+// logs, receipts and records name the photo.
+[[nodiscard]] inline QString PhotoNumberOf(const PrintTask& task) { return FileNameWithoutExtension(task.PhotoPath); }

@@ -12,7 +12,6 @@
 
 namespace {
 
-QString photoNumberOf(const PrintTask& task) { return QFileInfo(task.PhotoPath).completeBaseName(); }
 QString folderNameOf(const PrintTask& task) { return LastFolderName(QFileInfo(task.PhotoPath).path()); }
 
 } // namespace
@@ -34,7 +33,7 @@ std::optional<QImage> ComposerPhotoJobPrinter::loadPhoto(const PrintTask& task) 
 tl::expected<void, QString> ComposerPhotoJobPrinter::printSingle(const PrintTask& task, QImage& photo) {
   const ComposeEnvironment environment{m_backend.get(), ComposeSettings::fromClientConfig(), m_addLog};
   return ComposeAndPrintSingle(environment, task.PrinterName, task.PaperIndex, task.Copies, folderNameOf(task),
-                               task.FramePath, photoNumberOf(task), photo);
+                               task.FramePath, PhotoNumberOf(task), photo);
 }
 
 tl::expected<void, QString> ComposerPhotoJobPrinter::printCombined(const QString& printerName,
@@ -44,7 +43,7 @@ tl::expected<void, QString> ComposerPhotoJobPrinter::printCombined(const QString
     TPrintInfo info;
     info.Bitmap = std::move(photo.bitmap);
     info.PrinterName = photo.task->PrinterName;
-    info.PhotoNumber = photoNumberOf(*photo.task);
+    info.PhotoNumber = PhotoNumberOf(*photo.task);
     info.FramePath = photo.task->FramePath;
     info.FolderName = folderNameOf(*photo.task);
     info.Copies = photo.task->Copies;

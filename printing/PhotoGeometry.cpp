@@ -94,3 +94,15 @@ int InchesToPixels(double inches, int dpi) { return static_cast<int>(roundHalfEv
 int MillimetresToPixels(double millimetres, int dpi) {
   return static_cast<int>(roundHalfEven(millimetres * dpi / 25.4));
 }
+
+int QuarterTurnsFor(int angle) {
+  switch (angle) {
+  case 90:
+  case -270: return 1;
+  case 180:
+  case -180: return 2;
+  case 270:
+  case -90: return 3;
+  default: return 0;
+  }
+}

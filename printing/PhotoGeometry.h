@@ -25,5 +25,9 @@
 // Whole pixels: the offsets are halved truncating toward zero.
 [[nodiscard]] QRect CoverBoxInt(int pictureWidth, int pictureHeight, int boxWidth, int boxHeight);
 
+// Quarter turns clockwise (0..3) for a stored angle: 90 or -270 -> 1, 180 or -180 -> 2,
+// 270 or -90 -> 3, anything else (0, 360, -360, odd values) -> 0.
+[[nodiscard]] int QuarterTurnsFor(int angle);
+
 [[nodiscard]] int InchesToPixels(double inches, int dpi);
 [[nodiscard]] int MillimetresToPixels(double millimetres, int dpi);

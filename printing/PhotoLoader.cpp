@@ -2,6 +2,7 @@
 
 #include "ColorAdjustment.h"
 #include "ColorTemplateList.h"
+#include "PhotoGeometry.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -149,15 +150,7 @@ ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const T
     return decoded;
   }
   QImage photo = std::move(*decoded);
-  int quarterTurns = 0;
-  if (rotation == 90 || rotation == -270) {
-    quarterTurns = 1;
-  } else if (rotation == 180 || rotation == -180) {
-    quarterTurns = 2;
-  } else if (rotation == 270 || rotation == -90) {
-    quarterTurns = 3;
-  }
-  if (quarterTurns != 0) {
+  if (const int quarterTurns = QuarterTurnsFor(rotation); quarterTurns != 0) {
     photo = photo.transformed(QTransform().rotate(90.0 * quarterTurns));
   }
   photo.convertTo(QImage::Format_RGB32);

@@ -33,7 +33,6 @@ int takeNumber(int TClientConfig::*counter) {
   return number;
 }
 
-QString photoCodeOf(const PrintTask& task) { return QFileInfo(task.PhotoPath).completeBaseName(); }
 
 void drawNumber(ReceiptCanvas& canvas, int number) {
   canvas.drawAt(5, QStringLiteral("编号： ") + ReceiptNumberText(number));
@@ -164,7 +163,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintMergedDownloadReceipt(TDownReceiptAr
 }
 
 ReceiptPrinter::Result ReceiptPrinter::PrintJobDownloadReceipt(const PrintTask& task) {
-  const QString code = photoCodeOf(task);
+  const QString code = PhotoNumberOf(task);
   int number = -1;
   const Result printed =
       printDocument(receiptPrinter(), code, task.Copies, QStringLiteral("打印下载单"), [&](ReceiptCanvas& canvas) {

@@ -13,7 +13,6 @@
 namespace {
 
 // The photo number printed and logged for a task: the file name without its extension.
-QString photoNumberOf(const PrintTask& task) { return QFileInfo(task.PhotoPath).completeBaseName(); }
 
 bool isPhotoKind(const PrintTask& task) {
   return task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
@@ -373,7 +372,7 @@ void TPrintThread::finishPhoto(PrintTask& task, bool finished, const QString& pr
 }
 
 void TPrintThread::printAutoBookmark(PrintTask& task, const PrintThreadSettings& settings) {
-  const QString number = photoNumberOf(task);
+  const QString number = PhotoNumberOf(task);
   std::optional<QImage> photo = m_deps.photos->loadPhoto(task);
   if (!photo.has_value()) {
     return;
@@ -410,7 +409,7 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
   if (settings.BookMarkStyle != 0) {
     return; // template styles are printed from the bookmark dialog; the task waits (or is cancelled)
   }
-  const QString number = photoNumberOf(task);
+  const QString number = PhotoNumberOf(task);
   if (std::optional<QImage> photo = m_deps.photos->loadPhoto(task)) {
     if (m_deps.bookmarks == nullptr) {
       // Nothing can print it: it leaves the queue as an error and is not accounted.

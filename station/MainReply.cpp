@@ -1,5 +1,6 @@
 #include "MainReply.h"
 
+#include "NameTables.h"
 #include "ServicePaperSizeKey.h"
 
 #include <QJsonArray>
@@ -50,14 +51,13 @@ std::optional<std::array<int, 5>> TodaysPrintCounts(const QJsonObject& reply) {
   if (!info.isArray()) {
     return std::nullopt;
   }
-  static const std::array<QString, 5> sizes{QStringLiteral("4 x 6"), QStringLiteral("5 x 7"), QStringLiteral("6 x 8"),
-                                            QStringLiteral("6 x 9"), QStringLiteral("4 x 8")};
+  // The window counts the first five paper sizes.
   std::array<int, 5> counts{};
   for (const QJsonValue& entry : info.toArray()) {
     const QJsonObject record = entry.toObject();
     const QString size = record.value(kServicePaperSizeKey).toString();
-    for (size_t i = 0; i < sizes.size(); ++i) {
-      if (size == sizes[i]) {
+    for (size_t i = 0; i < counts.size(); ++i) {
+      if (size == PaperSizeNames[i]) {
         counts[i] = static_cast<int>(JsonInteger(record.value(QStringLiteral("count"))));
       }
     }

@@ -7,6 +7,7 @@
 #include "JobPrinterChoice.h"
 #include "OperationLog.h"
 #include "PhotoList.h"
+#include "PhotoStoreNames.h"
 #include "PrintJobAccounting.h"
 #include "PrintPackageCatalogue.h"
 #include "PrintTaskListModel.h"
@@ -203,7 +204,7 @@ void PrintFlow::addToDownloadList(const PhotoRecord& photo, bool emptyFirst) {
   if (emptyFirst) {
     m_downloadReceipts.clear();
   }
-  m_downloadReceipts.append({QFileInfo(photo.FileName).completeBaseName(), photo.Copies});
+  m_downloadReceipts.append({FileNameWithoutExtension(photo.FileName), photo.Copies});
 }
 
 void PrintFlow::wake() { m_queue->Wake(); }

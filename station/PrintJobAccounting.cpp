@@ -30,7 +30,7 @@ void PrintJobAccounting::log(const QString& action, const QString& detail, bool 
 void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMode) {
   const TClientConfig config = ClientConfigSnapshot();
   const TUserInfo account = UserInfoSnapshot();
-  const QString fileNo = QFileInfo(task.PhotoPath).completeBaseName();
+  const QString fileNo = PhotoNumberOf(task);
   const QDateTime now = m_setup.clock();
   // The record's and the row's forms are fixed: the service and the statistics compare them as text.
   const QString printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 #include "NameTables.h"
+#include "PhotoStoreNames.h"
 #include "TPrintThread.h"
 
 #include <QFileInfo>
@@ -48,7 +49,7 @@ QVariant PrintTaskListModel::data(const QModelIndex& index, int role) const {
   }
   switch (index.column()) {
   case FileNameColumn:
-    return QFileInfo(row->PhotoPath).completeBaseName();
+    return FileNameWithoutExtension(row->PhotoPath);
   case PrinterColumn:
     return row->Kind == PrintTaskReceiptOnly ? ClientConfig().ReceiptPrintName : row->PrinterName;
   case SizeColumn:

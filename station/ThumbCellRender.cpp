@@ -3,6 +3,7 @@
 #include "ColorTemplateList.h"
 #include "FrameCache.h"
 #include "PageTexts.h"
+#include "PhotoGeometry.h"
 #include "PhotoRecord.h"
 #include "ThumbCellSize.h"
 #include "ThumbGeometry.h"

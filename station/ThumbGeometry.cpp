@@ -52,17 +52,6 @@ int RotatedAngle(int angle, int step) {
   return result;
 }
 
-int QuarterTurnsFor(int angle) {
-  switch (angle) {
-  case 90:
-  case -270: return 1;
-  case 180:
-  case -180: return 2;
-  case 270:
-  case -90: return 3;
-  default: return 0;
-  }
-}
 
 QSize PaperPixels300(int paperIndex, bool landscape) {
   static constexpr int kSides[8][2] = {{1240, 1844}, {1548, 2140}, {1844, 2434}, {1844, 2740},

@@ -34,10 +34,6 @@ inline constexpr int kLayoutValues[] = {1, 2, 4, 8, 9, 16, 25, 36};
 // moves by step x 90; above 360 it becomes 90, below -360 it becomes -90.
 [[nodiscard]] int RotatedAngle(int angle, int step);
 
-// Quarter turns clockwise (0..3) for a stored angle: 90 or -270 -> 1, 180 or -180 -> 2,
-// 270 or -90 -> 3, anything else (0, 360, -360, odd values) -> 0.
-[[nodiscard]] int QuarterTurnsFor(int angle);
-
 // Sheet size in pixels at 300 dots per inch for paper indexes 0..7 (bleed included),
 // oriented: landscape gives (long, short), otherwise (short, long). Indexes outside the
 // table give an empty size.

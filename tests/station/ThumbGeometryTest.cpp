@@ -1,4 +1,5 @@
 #include "CellBarLayout.h"
+#include "PhotoGeometry.h"
 #include "ThumbGeometry.h"
 
 #include <gtest/gtest.h>
