@@ -170,6 +170,15 @@ const PrintTask* PrintFlow::taskAtRow(int row) const {
 }
 
 void PrintFlow::EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int packageFee) {
+  EnqueuePhoto(photo, packageFlag, packageFee, installedPrinters());
+}
+
+PrintFlow::InstalledPrinters PrintFlow::installedPrinters() const {
+  return {m_setup.backend->printerNames(), m_setup.backend->defaultPrinterName()};
+}
+
+void PrintFlow::EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int packageFee,
+                             const InstalledPrinters& printers) {
   auto task = std::make_unique<PrintTask>();
   task->PhotoPath = photo.FileName;
   task->FramePath = photo.FrameName;
@@ -182,11 +191,10 @@ void PrintFlow::EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int pac
   task->Rotation = photo.Angle;
   task->HasPackageFee = packageFlag;
   task->PackageFee = packageFlag ? packageFee : 0;
-  const QStringList installed = m_setup.backend->printerNames();
   {
     QMutexLocker locker(&PrinterBindingsLock());
-    task->PrinterName = ChooseJobPrinter(photo.Paper, ClientConfig().BindingPrinter, PrinterBindings(), installed,
-                                         DefaultPrinterIndex(), m_setup.backend->defaultPrinterName());
+    task->PrinterName = ChooseJobPrinter(photo.Paper, ClientConfig().BindingPrinter, PrinterBindings(), printers.names,
+                                         DefaultPrinterIndex(), printers.defaultName);
   }
   m_queue->AddTask(std::move(task), true);
   m_taskList->refreshRowCount();

@@ -100,6 +100,13 @@ public:
   // Building blocks, also used by the import's automatic printing.
   // A job for the photo (printer by the bindings' round robin) at the end of the queue.
   void EnqueuePhoto(const PhotoRecord& photo, bool packageFlag = false, int packageFee = 0);
+  // The printers a job can go to, asked of the spooler once for a whole request.
+  struct InstalledPrinters {
+    QStringList names;
+    QString defaultName;
+  };
+  [[nodiscard]] InstalledPrinters installedPrinters() const;
+  void EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int packageFee, const InstalledPrinters& printers);
   void addPhotoToBill(const PhotoRecord& photo, bool packageUsed, int amount);
   void addToDownloadList(const PhotoRecord& photo, bool emptyFirst);
   void wake();

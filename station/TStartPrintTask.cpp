@@ -14,6 +14,7 @@ TStartPrintTask::TStartPrintTask(PrintFlow& flow, Request request) : m_flow(flow
 void TStartPrintTask::run() {
   m_flow.setReceiptOnlyPricing(false);
   const TClientConfig config = ClientConfigSnapshot();
+  m_printers = m_flow.installedPrinters();
   if (m_request.mode == OnePhoto) {
     runOnePhoto(config);
   } else {
@@ -57,7 +58,7 @@ void TStartPrintTask::runOnePhoto(const TClientConfig& config) {
   const int amount = packaged ? PackagePrice(photo.Copies, *m_request.package, UnitPrice(config.Price, photo.Paper)) : 0;
   // The package price is on the job before it joins the queue, so the print thread can
   // never report it priced without.
-  m_flow.EnqueuePhoto(photo, packaged, amount);
+  m_flow.EnqueuePhoto(photo, packaged, amount, m_printers);
   m_flow.addPhotoToBill(photo, packaged, amount);
   m_flow.addToDownloadList(photo, true);
   finishPhoto(index, photo, config);
@@ -114,7 +115,7 @@ void TStartPrintTask::runMany(const TClientConfig& config) {
     // The whole request's package price rides on its first job; the others carry 0.
     const int amount =
         packaged && first ? PackagePrice(totalCopies, *m_request.package, UnitPrice(config.Price, photo.Paper)) : 0;
-    m_flow.EnqueuePhoto(photo, packaged, amount);
+    m_flow.EnqueuePhoto(photo, packaged, amount, m_printers);
     m_flow.addPhotoToBill(photo, packaged, amount);
     m_flow.addToDownloadList(photo, first);
     finishPhoto(index, photo, config);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "PrintFlow.h"
 #include "PrintPackage.h"
 
 #include <optional>
 
-class PrintFlow;
 struct PhotoRecord;
 struct TClientConfig;
 
@@ -38,4 +38,5 @@ private:
 
   PrintFlow& m_flow;
   Request m_request;
+  PrintFlow::InstalledPrinters m_printers; // asked once per request
 };
