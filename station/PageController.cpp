@@ -195,6 +195,17 @@ void PageController::refreshCommandCaptions() {
     m_ui.btnPrintCurrentPage->setText(PageText::kPrintCurrentPage.arg(pageCopiesShown));
     m_ui.btnPrintCurrentPage->setEnabled(pageCopiesShown > 0);
   }
+  refreshSelectionCaptions();
+  const bool anySelected = m_state.SelectedCount >= 1;
+  setEnabled(m_ui.btnDelete, anySelected);
+  setEnabled(m_ui.btnRRotate, anySelected);
+  setEnabled(m_ui.btnLRotate, anySelected);
+  setEnabled(m_ui.btnAddToGroup, anySelected);
+  setEnabled(m_ui.btnPrintThumb, anySelected);
+  setEnabled(m_ui.pnlAdjust, anySelected);
+}
+
+void PageController::refreshSelectionCaptions() {
   const int copies = m_state.SelectedCopies;
   if (m_ui.btnPrintSelect != nullptr) {
     m_ui.btnPrintSelect->setText(PageText::kPrintSelect.arg(copies));
@@ -204,13 +215,6 @@ void PageController::refreshCommandCaptions() {
     m_ui.btnPrintBookMark->setText(PageText::kPrintBookMark.arg(copies));
     m_ui.btnPrintBookMark->setEnabled(copies > 0);
   }
-  const bool anySelected = m_state.SelectedCount >= 1;
-  setEnabled(m_ui.btnDelete, anySelected);
-  setEnabled(m_ui.btnRRotate, anySelected);
-  setEnabled(m_ui.btnLRotate, anySelected);
-  setEnabled(m_ui.btnAddToGroup, anySelected);
-  setEnabled(m_ui.btnPrintThumb, anySelected);
-  setEnabled(m_ui.pnlAdjust, anySelected);
 }
 
 void PageController::setScrollMaximum() {
@@ -301,22 +305,18 @@ void PageController::onScrollValue(int value) {
 
 void PageController::toggleSelectAll() {
   setEnabled(m_ui.btnSelectAll, false);
-  m_state.SelectAllState = !m_state.SelectAllState;
-  m_model.setGroupSelected(m_state.SelectAllState, [this](int index) {
-    refillPhotoCell(index);
-    refreshCommandCaptions();
-    LetEventsThrough();
-  });
-  RefreshCommandStates(false, false, true);
-  NotifyStateWriter();
+  selectGroup(!m_state.SelectAllState);
   setEnabled(m_ui.btnSelectAll, true);
 }
 
-void PageController::deselectAll() {
-  m_state.SelectAllState = false;
-  m_model.setGroupSelected(false, [this](int index) {
+void PageController::deselectAll() { selectGroup(false); }
+
+void PageController::selectGroup(bool selected) {
+  m_state.SelectAllState = selected;
+  // Only the selection's captions change photo by photo; the rest follows once at the end.
+  m_model.setGroupSelected(selected, [this](int index) {
     refillPhotoCell(index);
-    refreshCommandCaptions();
+    refreshSelectionCaptions();
     LetEventsThrough();
   });
   RefreshCommandStates(false, false, true);

@@ -76,6 +76,10 @@ public:
   static const QString kDragMimeType;
 
 private:
+  // Sets the selection of every photo of the current group, cell by cell.
+  void selectGroup(bool selected);
+  // "打印选中 (%d)" and "打印书签 (%d)" with the selected copies, enabled when positive.
+  void refreshSelectionCaptions();
   void setupCell(TFrameThumb& cell);
   void onCellChange(TFrameThumb& cell, const CellChange& change);
   void onCellDoubleClick(TFrameThumb& cell);
