@@ -143,6 +143,13 @@ PrintTask* TPrintThread::taskBefore(const PrintTask& task) const {
   return nullptr;
 }
 
+void TPrintThread::leaveQueue(PrintTask& task, std::chrono::milliseconds pauseBeforeGone) {
+  send(1, &task);
+  removeTask(&task);
+  pause(pauseBeforeGone);
+  send(2, nullptr);
+}
+
 void TPrintThread::removeTask(PrintTask* task) {
   std::unique_ptr<PrintTask> removed;
   QMutexLocker locker(&m_lock);
@@ -366,9 +373,7 @@ void TPrintThread::finishPhoto(PrintTask& task, bool finished, const QString& pr
       printAutoBookmark(task, settings);
     }
   }
-  send(1, &task);
-  removeTask(&task);
-  send(2, nullptr);
+  leaveQueue(task);
 }
 
 void TPrintThread::printAutoBookmark(PrintTask& task, const PrintThreadSettings& settings) {
@@ -391,18 +396,13 @@ void TPrintThread::processReceiptOnly(PrintTask& task) {
   task.setStateUnlessCancelled(PrintTaskDone);
   send(0, &task);
   pause(m_deps.pauses.afterPrint);
-  send(1, &task);
-  removeTask(&task);
-  pause(m_deps.pauses.afterPrint);
-  send(2, nullptr);
+  leaveQueue(task, m_deps.pauses.afterPrint);
 }
 
 void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& settings) {
   if (task.isCancelled()) {
     // Cancel works for bookmarks as for photos: removed without printing.
-    send(1, &task);
-    removeTask(&task);
-    send(2, nullptr);
+    leaveQueue(task);
     return;
   }
   setPrinterName(task, settings.BookMarkPrint);
@@ -415,9 +415,7 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
       // Nothing can print it: it leaves the queue as an error and is not accounted.
       log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 没有书签打印功能"), false);
       task.setStateUnlessCancelled(PrintTaskError);
-      send(1, &task);
-      removeTask(&task);
-      send(2, nullptr);
+      leaveQueue(task);
       return;
     }
     task.setStateUnlessCancelled(PrintTaskPrinting);
@@ -432,9 +430,7 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
     }
   }
   task.setStateUnlessCancelled(PrintTaskDone);
-  send(1, &task);
-  removeTask(&task);
-  send(2, nullptr);
+  leaveQueue(task);
   log(QStringLiteral("打印书签：") + number, QString(), true);
 }
 

@@ -122,6 +122,9 @@ private:
   void send(int wParam, PrintTask* task);
   void sendIdle();
   void pause(std::chrono::milliseconds duration);
+  // Reports the task finished (its state says how), takes it out of the queue, and reports
+  // the queue changed, after the given pause.
+  void leaveQueue(PrintTask& task, std::chrono::milliseconds pauseBeforeGone = std::chrono::milliseconds(0));
   void log(const QString& action, const QString& detail, bool success);
   [[nodiscard]] bool endRequested() const { return m_endRequested.load(); }
 
