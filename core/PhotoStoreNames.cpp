@@ -22,15 +22,23 @@ QString baseName(const QString& namePrefix, qint64 fileId) {
 
 QString PhotoStoreFolder() { return ProgramFolder() + QStringLiteral("Photo/"); }
 
-bool IsInPhotoStore(const QString& path) {
-  const auto resolved = [](const QString& name) {
-    const QFileInfo info(name);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-  };
-  const QString store = resolved(PhotoStoreFolder());
-  const QString file = resolved(path);
-  return file == store || file.startsWith(store + u'/');
+namespace {
+
+QString resolvedPath(const QString& name) {
+  const QFileInfo info(name);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool IsInPhotoStore(const QString& path) { return PhotoStoreMatcher().contains(path); }
+
+PhotoStoreMatcher::PhotoStoreMatcher() : m_store(resolvedPath(PhotoStoreFolder())) {}
+
+bool PhotoStoreMatcher::contains(const QString& path) const {
+  const QString file = resolvedPath(path);
+  return file == m_store || file.startsWith(m_store + u'/');
 }
 
 QString BatchFolderName(const QString& namePrefix, const QDate& date, qint64 folderId) {

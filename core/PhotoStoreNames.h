@@ -21,6 +21,16 @@ inline constexpr char16_t kDefaultNamePrefix[] = u"ABCD";
 // would take a photo from under its record. Reads the file system.
 [[nodiscard]] bool IsInPhotoStore(const QString& path);
 
+// The same test for many paths, with the store's own location resolved once.
+class PhotoStoreMatcher {
+public:
+  PhotoStoreMatcher();
+  [[nodiscard]] bool contains(const QString& path) const;
+
+private:
+  QString m_store;
+};
+
 // prefix + the date as yyMMdd + the folder number with at least five digits ("%.5d"; a wider
 // number is written in full): "ABCD" + 12 June 2024 + 12 -> "ABCD24061200012".
 [[nodiscard]] QString BatchFolderName(const QString& namePrefix, const QDate& date, qint64 folderId);

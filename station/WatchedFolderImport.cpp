@@ -87,7 +87,8 @@ QStringList WatchedFolderImport::photosInWatchedFolder() {
     return {};
   }
   QStringList photos = FindFilesByExtension(folder, QStringLiteral(".jpg"), true);
-  photos.removeIf([](const QString& path) { return IsInPhotoStore(path); });
+  const PhotoStoreMatcher store;
+  photos.removeIf([&store](const QString& path) { return store.contains(path); });
   return photos;
 }
 
