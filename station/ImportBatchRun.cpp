@@ -36,13 +36,7 @@ ImportBatchRun::~ImportBatchRun() {
   finish();
 }
 
-void ImportBatchRun::requestEnd() {
-  {
-    std::lock_guard lock(m_paceMutex);
-    m_endRequested.store(true);
-  }
-  m_paceWake.notify_all();
-}
+void ImportBatchRun::requestEnd() { m_end.set(); }
 
 void ImportBatchRun::log(const QString& action, const QString& nodes, bool success) const {
   if (m_settings.log) {
@@ -172,6 +166,5 @@ void ImportBatchRun::pace() {
   if (m_settings.pacingMs <= 0) {
     return;
   }
-  std::unique_lock lock(m_paceMutex);
-  m_paceWake.wait_for(lock, std::chrono::milliseconds(m_settings.pacingMs), [this] { return endRequested(); });
+  (void)m_end.waitFor(std::chrono::milliseconds(m_settings.pacingMs));
 }

@@ -3,15 +3,13 @@
 #include "ImportBatchSettings.h"
 #include "ImportSourceWalker.h"
 #include "PhotoImportStep.h"
+#include "WakeSignal.h"
 
 #include <QFuture>
 #include <QThreadPool>
 
-#include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
 
 class LocalRecordDatabase;
 class MessageTarget;
@@ -41,7 +39,7 @@ public:
   // Handles the next photo; false once the batch is over.
   bool step();
   void requestEnd();
-  [[nodiscard]] bool endRequested() const { return m_endRequested.load(); }
+  [[nodiscard]] bool endRequested() const { return m_end.isSet(); }
   [[nodiscard]] int importedCount() const { return m_imported; }
 
 private:
@@ -64,9 +62,7 @@ private:
   QThreadPool m_pool;
   std::deque<InFlight> m_inFlight;
   std::unique_ptr<LocalRecordDatabase> m_database;
-  std::atomic<bool> m_endRequested{false};
-  std::mutex m_paceMutex;
-  std::condition_variable m_paceWake;
+  WakeSignal m_end; // set once the end is asked; also ends the pause between photos early
   bool m_walkDone = false;
   bool m_over = false;
   int m_imported = 0;
