@@ -57,8 +57,16 @@ std::unique_ptr<PhotoRecord> StoredPhotoRecord(const QString& path, int paper) {
   photo->Paper = static_cast<quint8>(paper);
   photo->ColorIndex = -1;
   photo->Scale = PhotoImportStep::kScaleWithoutCell;
-  const QString suffix = info.suffix();
-  photo->ThumbName = info.path() + QLatin1Char('/') + base + QStringLiteral("_t") +
-                     (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  // The import named the thumbnail with the name prefix's case and the source's extension,
+  // which the lower-cased photo name no longer tells: the existing one is found ignoring case,
+  // so a search does not make and keep a second thumbnail.
+  const QStringList existing = info.dir().entryList({base + QStringLiteral("_t.*")}, QDir::Files, QDir::Name);
+  if (!existing.isEmpty()) {
+    photo->ThumbName = info.dir().filePath(existing.first());
+  } else {
+    const QString suffix = info.suffix();
+    photo->ThumbName = info.path() + QLatin1Char('/') + base + QStringLiteral("_t") +
+                       (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  }
   return photo;
 }

@@ -66,6 +66,16 @@ TEST_F(PhotoSearching, APhotoOnlyInTheStoreJoinsTheListWithAThumbnail) {
   EXPECT_EQ(photos.size(), 3);
 }
 
+TEST_F(PhotoSearching, AFoundPhotoKeepsTheThumbnailTheImportMade) {
+  // The import keeps the name prefix's case and the camera's extension in the thumbnail's name.
+  storeFile(QStringLiteral("dABCD00000078_t.JPG"));
+  storeFile(QStringLiteral("dabcd00000078.jpg"));
+  EXPECT_TRUE(searchFor(QStringLiteral("78"), 1));
+  ASSERT_EQ(photos.size(), 1);
+  EXPECT_EQ(photos.at(0)->ThumbName, batchFolder() + QStringLiteral("/dABCD00000078_t.JPG"));
+  EXPECT_FALSE(QFileInfo::exists(batchFolder() + QStringLiteral("/dabcd00000078_t.jpg"))) << "no second thumbnail";
+}
+
 TEST_F(PhotoSearching, ANameWithoutMatchChangesNothing) {
   addPhotos(3);
   showPhotos();
