@@ -10,7 +10,7 @@
 
 #include "BenchCommands.h"
 
-#include "ImportBatchRun.h"
+#include "import/ImportBatchRun.h"
 #include "MessageTarget.h"
 #include "PhotoRecord.h"
 #include "ProgramFolder.h"

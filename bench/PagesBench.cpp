@@ -2,14 +2,14 @@
 
 #include "ClientConfig.h"
 #include "ColorTemplateList.h"
-#include "PageController.h"
-#include "PagesHooks.h"
-#include "PagesUi.h"
+#include "pages/PageController.h"
+#include "pages/PagesHooks.h"
+#include "pages/PagesUi.h"
 #include "PhotoList.h"
-#include "ThumbCellSize.h"
-#include "PhotoImportStep.h"
-#include "ThumbnailFile.h"
-#include "ThumbnailGrid.h"
+#include "pages/ThumbCellSize.h"
+#include "import/PhotoImportStep.h"
+#include "pages/ThumbnailFile.h"
+#include "pages/ThumbnailGrid.h"
 
 #include <QApplication>
 #include <QDir>

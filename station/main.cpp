@@ -1,7 +1,7 @@
 #include "CoreRuntime.h"
 #include "SingleInstance.h"
-#include "StationSkin.h"
-#include "TfrmMain.h"
+#include "shell/StationSkin.h"
+#include "shell/TfrmMain.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPageRefresh.h"
+#include "import/IPageRefresh.h"
 #include "PhotoList.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IPrompter.h"
+#include "shell/IPrompter.h"
 
 #include <QList>
 #include <QString>

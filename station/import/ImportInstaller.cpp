@@ -1,0 +1,56 @@
+#include "import/ImportInstaller.h"
+
+#include "shell/ImportBlink.h"
+#include "import/ImportController.h"
+#include "shell/MessageRouter.h"
+#include "MountMonitor.h"
+#include "shell/StationStatusBar.h"
+#include "shell/TfrmMain.h"
+
+#include <QPushButton>
+
+ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
+  MainWindowUi& ui = window.ui();
+  ImportWindow controls;
+  controls.btnImport = ui.thumbs.btnImport;
+  controls.btnSelectAll = ui.thumbs.btnSelectAll;
+  controls.btnSearch = ui.thumbs.btnSearch;
+  controls.btnPrintCurrentPage = ui.right.btnPrintCurrentPage;
+  controls.pbFTPTrans = ui.right.pbFTPTrans;
+  controls.pbOfflineData = ui.pbOfflineData;
+  controls.dialogParent = &window;
+  StationStatusBar* statusBar = ui.stsbrInfo;
+  controls.setStatus = [statusBar](StatusPanel panel, const QString& text) { statusBar->setPanelText(panel, text); };
+  controls.startImportBlink = [&window] { window.importBlink().start(); };
+  controls.importBusyChanged = [&window](bool busy) { window.state().importBusy = busy; };
+  controls.repaint = [&window] { window.update(); };
+  controls.namePrefix = [&window] { return window.state().namePrefix; };
+
+  ImportHandOvers handOvers;
+  handOvers.setReceiptMode = [&window](int mode) { window.state().receiptMode = mode; };
+  handOvers.receiptMode = [&window] { return window.state().receiptMode; };
+
+  auto* controller = new ImportController(controls, pages, handOvers, ImportLogging{}, ImportController::Options{},
+                                          &window);
+  window.hooks().timedImport = [controller] { controller->onTimedImport(); };
+  window.messages().route(WindowMessage::WM_RECOVER_ITEM, [controller](qint64 wParam, const MessagePayload& payload) {
+    controller->handleMessage(WindowMessage::WM_RECOVER_ITEM, wParam, payload);
+  });
+
+  auto* drives = new MountMonitor(MountPaths{}, controller);
+  controller->watchDrives(*drives);
+  window.createSteps().add(7, QStringLiteral("drive monitor"), [drives] { drives->start(); });
+  window.createSteps().add(13, QStringLiteral("folder watch"), [controller] { controller->applyMonitorSettings(); });
+  // Before the account is saved: a running batch takes file numbers, and a number taken
+  // after the save would be handed out again on the next start.
+  window.destroySteps().add(0, QStringLiteral("stop the import"), [controller] { controller->shutdown(); });
+  // A new watched folder or monitor mode takes effect as soon as the settings are closed.
+  std::function<void(int, bool)> earlier = window.hooks().settings.settingsClosed;
+  window.hooks().settings.settingsClosed = [controller, earlier](int oldLayout, bool framePathChanged) {
+    if (earlier) {
+      earlier(oldLayout, framePathChanged);
+    }
+    controller->applyMonitorSettings();
+  };
+  return controller;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "MessagePayload.h"
+#include "printflow/PrintFlowHooks.h"
+#include "printflow/ReceivableBills.h"
+#include "TDownreceipt.h"
+#include "TPrintThread.h"
+
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+class IPhotoJobPrinter;
+class IPrintJournal;
+class IPrintRecordSink;
+class ISingleBookmarkPrinter;
+class LocalRecordDatabase;
+class MessagePort;
+class MessageTarget;
+class PrintJobAccounting;
+class PrintTaskListModel;
+class PrinterBackend;
+class ReceiptPrinter;
+struct PhotoRecord;
+class TPhotoList;
+
+// The print commands of the main window and everything behind them: the print thread and its
+// queue, the task list's model, the receipts, the receivable bills and the download receipt
+// list, the window's receipt mode, and the accounting of printed jobs. The window creates it
+// in its start sequence, routes the print thread's messages to onPrintTask and onPrintIdle,
+// connects its buttons to the commands, and calls stop() in its end sequence.
+// UI thread only (the print thread reports through the window's port); owned by the window.
+class PrintFlow final {
+public:
+  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
+
+  struct Setup {
+    MessageTarget* printThreadTarget = nullptr; // the window's port for the print thread
+    std::shared_ptr<PrinterBackend> backend;    // printers for jobs and receipts
+    std::shared_ptr<IPhotoJobPrinter> photoPrinter;
+    std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // may be null until bookmarks exist
+    // The window's local record database, looked up when a job is accounted (the window
+    // opens it after the print flow is installed); null or returning null: no local rows.
+    std::function<LocalRecordDatabase*()> database;
+    TPhotoList* photos = nullptr;               // the photos printed from; null: PhotoList()
+    AddLogFunction addLog;                      // default: AddLog
+    TPrintThread::Pauses pauses;
+  };
+
+  explicit PrintFlow(Setup setup);
+  ~PrintFlow();
+  PrintFlow(const PrintFlow&) = delete;
+  PrintFlow& operator=(const PrintFlow&) = delete;
+
+  [[nodiscard]] PrintFlowHooks& hooks() { return m_hooks; }
+  void setJournal(IPrintJournal* journal);
+  void setRecordSink(IPrintRecordSink* records);
+
+  [[nodiscard]] TPrintThread& queue() { return *m_queue; }
+  [[nodiscard]] PrintTaskListModel& taskList() { return *m_taskList; }
+  [[nodiscard]] ReceiptPrinter& receipts() { return *m_receipts; }
+  [[nodiscard]] ReceivableBills& bills() { return m_bills; }
+  [[nodiscard]] TDownReceiptArray& downloadReceipts() { return m_downloadReceipts; }
+  // ReceiptMode: 1 receipts per job, 2 merged per request. Kept in the window's state when
+  // bound there, else here.
+  void bindReceiptMode(int* storage) { m_receiptMode = storage != nullptr ? storage : &m_ownReceiptMode; }
+  [[nodiscard]] int receiptMode() const { return *m_receiptMode; }
+  void setReceiptMode(int mode) { *m_receiptMode = mode; }
+  [[nodiscard]] bool receiptOnlyPricing() const { return m_receiptOnlyPricing; }
+  void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
+  [[nodiscard]] TPhotoList& photos() { return *m_setup.photos; }
+
+  // The print thread: started with the window, stopped (port closed, woken, joined while the
+  // UI keeps serving its calls) before the window goes.
+  void start();
+  void stop(MessagePort* port);
+
+  // Commands; false when nothing was started. When packages apply the picker opens first,
+  // placed by place; cancelling it starts nothing.
+  // Cell buttons "照片" (tag 0) and "小票" (tag 1): one photo.
+  // beforeRequest runs once the package is chosen, just before the request (the cell's
+  // copies edit goes to "0").
+  bool printCell(int photoIndex, int tag, const PrintFlowHooks::Placement& place = {},
+                 const std::function<void()>& beforeRequest = {});
+  // "打印整页" and "打印选中" (key P).
+  bool printCurrentPage(const PrintFlowHooks::Placement& place = {});
+  bool printSelection(const PrintFlowHooks::Placement& place = {});
+  // "打印书签" with the single bookmark style: the selected photos as bookmark jobs.
+  bool printBookmarks();
+  // "打印应收单": the receivable receipt of every bill with copies, then all bills from zero.
+  void printAccounts();
+  // "取消打印": cancels the job of the row; false when the row is outside the queue.
+  bool cancelTask(int row);
+  bool cancelTask(const PrintTask* task);
+  // The task shown in a row of the task list now; null for no row. Only for comparing and
+  // cancelling: the print thread may free it once it leaves the queue.
+  [[nodiscard]] const PrintTask* taskAtRow(int row) const;
+
+  // Building blocks, also used by the import's automatic printing.
+  // A job for the photo (printer by the bindings' round robin) at the end of the queue.
+  void EnqueuePhoto(const PhotoRecord& photo, bool packageFlag = false, int packageFee = 0);
+  // The printers a job can go to, asked of the spooler once for a whole request.
+  struct InstalledPrinters {
+    QStringList names;
+    QString defaultName;
+  };
+  [[nodiscard]] InstalledPrinters installedPrinters() const;
+  void EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int packageFee, const InstalledPrinters& printers);
+  void addPhotoToBill(const PhotoRecord& photo, bool packageUsed, int amount);
+  void addToDownloadList(const PhotoRecord& photo, bool emptyFirst);
+  void wake();
+
+  // The print thread's messages. The idle report prints the merged download receipt; the
+  // window logs the end of the queue and saves the log itself.
+  void onPrintTask(qint64 wParam, const MessagePayload& payload);
+  void onPrintIdle();
+
+private:
+  // The page or the selection (a TStartPrintTask mode): the package asked for, then the request.
+  bool printMany(int mode, const PrintFlowHooks::Placement& place);
+  [[nodiscard]] std::optional<int> choosePackage(const PrintFlowHooks::Placement& place);
+  void log(const QString& action, const QString& detail, bool success) const;
+
+  Setup m_setup;
+  PrintFlowHooks m_hooks;
+  IPrintJournal* m_journal = nullptr;
+  std::unique_ptr<TPrintThread> m_queue;
+  std::unique_ptr<PrintTaskListModel> m_taskList;
+  std::unique_ptr<ReceiptPrinter> m_receipts;
+  std::unique_ptr<PrintJobAccounting> m_accounting;
+  ReceivableBills m_bills;
+  TDownReceiptArray m_downloadReceipts;
+  int m_ownReceiptMode = 1;
+  int* m_receiptMode = &m_ownReceiptMode;
+  bool m_receiptOnlyPricing = false;
+};

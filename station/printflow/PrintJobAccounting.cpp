@@ -1,0 +1,110 @@
+#include "printflow/PrintJobAccounting.h"
+
+#include "ClientConfig.h"
+#include "FolderListing.h"
+#include "printflow/IPrintJournal.h"
+#include "printflow/IPrintRecordSink.h"
+#include "ImportInfo.h"
+#include "records/LocalRecordDatabase.h"
+#include "NameTables.h"
+#include "printflow/PrintPricing.h"
+#include "printflow/PrintRecordText.h"
+#include "PrintTask.h"
+#include "ReceiptPrinter.h"
+#include "UserInfo.h"
+
+#include <QFileInfo>
+
+PrintJobAccounting::PrintJobAccounting(Setup setup) : m_setup(std::move(setup)) {
+  if (!m_setup.clock) {
+    m_setup.clock = [] { return QDateTime::currentDateTime(); };
+  }
+}
+
+void PrintJobAccounting::log(const QString& action, const QString& detail, bool success) const {
+  if (m_setup.addLog) {
+    m_setup.addLog(action, detail, success);
+  }
+}
+
+void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMode) {
+  const TClientConfig config = ClientConfigSnapshot();
+  const TUserInfo account = UserInfoSnapshot();
+  const QString fileNo = PhotoNumberOf(task);
+  const QDateTime now = m_setup.clock();
+  // The record's and the row's forms are fixed: the service and the statistics compare them as text.
+  const QString printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+  const ExtraCharge extras = ChargeForExtras(task.ExtraCosts, task.Copies, config.ExtracostUsecopies);
+  log(QStringLiteral("打印照片：") + fileNo, QStringLiteral("操作成功 "), true);
+  const JobCharge charge = ChargeForJob(task, config);
+
+  QString photographer;
+  QString operatorName;
+  if (const TImportInfo* batch = ImportBatches().find(LastFolderName(QFileInfo(task.PhotoPath).path()))) {
+    photographer = batch->Photographer;
+    operatorName = batch->Operator;
+  }
+
+  // A database that could not be opened is a failed store, logged like any other.
+  bool stored = false;
+  if (LocalRecordDatabase* database = m_setup.database ? m_setup.database() : nullptr) {
+    const bool photoKind = task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
+    const bool otherKind = !photoKind && task.Kind != PrintTaskReceiptOnly;
+    LocalRecordDatabase::PrintRow row;
+    row.Mid = account.mid;
+    row.FileNo = fileNo;
+    row.PrintDateTime = printTime;
+    row.PrintDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    row.Paper = task.PaperIndex;
+    // Bookmarks and other kinds are kept as photo prints without price or printer.
+    row.PrintName = otherKind ? QString() : charge.printerText;
+    row.Type = otherKind ? 0 : charge.type;
+    row.Copies = task.Copies;
+    row.Amount = otherKind ? 0 : charge.fee;
+    row.ExtAmount = extras.fee;
+    row.ExtNotes = FormatExtNotes(task.ExtraCosts);
+    row.PrinterName = operatorName;
+    row.photographer = photographer;
+    stored = database->recordPrint(row);
+  }
+  log(QStringLiteral("本地打印数据：") + fileNo, stored ? QStringLiteral("操作成功 ") : QStringLiteral("操作失败 "), stored);
+
+  PrintRecordFields fields;
+  fields.mid = account.mid;
+  fields.copies = task.Copies;
+  fields.paperLeft = task.PaperLeft;
+  fields.paperName = task.PaperIndex < PaperSizeNames.size() ? PaperSizeNames[task.PaperIndex] : QString();
+  fields.fee = charge.fee;
+  fields.printerText = charge.printerText;
+  fields.fileNo = fileNo;
+  fields.printTime = printTime;
+  fields.photographer = photographer;
+  fields.operatorName = operatorName;
+  fields.extraFee = extras.fee;
+  fields.extraText = extras.text;
+  fields.type = charge.type;
+  const QString record = PrintRecordText(fields);
+  if (config.UserState == 1) {
+    if (m_setup.records != nullptr) {
+      m_setup.records->addOffline(record);
+    }
+    log(QStringLiteral("添加离线打印数据：") + record, QStringLiteral("操作成功 "), true);
+  } else if (config.UserState == 0 && config.Registered && account.LoggedIn && m_setup.records != nullptr) {
+    m_setup.records->addOnline(record);
+  }
+
+  if (m_setup.receipts != nullptr) {
+    if (receiptMode == 1 && (config.PrintDownloadReceipt || config.AutoPrintDownloadReceipt) &&
+        config.MonitorMode == 0) {
+      (void)m_setup.receipts->PrintJobDownloadReceipt(task);
+    }
+    if (config.PrintAccountsReceipt && !config.MergeDownloadReceipt) {
+      (void)m_setup.receipts->PrintJobReceivable(task);
+    }
+  }
+
+  if (m_setup.journal != nullptr) {
+    m_setup.journal->recordPrintedJob(PrintedJobJournalText(task));
+  }
+}

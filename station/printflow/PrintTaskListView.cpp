@@ -1,0 +1,17 @@
+#include "printflow/PrintTaskListView.h"
+
+#include <QPainter>
+
+PrintTaskListView::PrintTaskListView(QWidget* parent) : QTreeView(parent) {
+  setObjectName(QStringLiteral("lvPrintTask"));
+}
+
+void PrintTaskListView::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (model() != nullptr && model()->rowCount(rootIndex()) > 0) {
+    return;
+  }
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("暂无打印任务"));
+}

@@ -1,0 +1,108 @@
+#include "records/LocalRecordDatabase.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// Amounts are kept to the cent, as the records always showed them.
+double cents(double amount) { return QString::number(amount, 'f', 2).toDouble(); }
+
+const char* const kCreateTables[] = {
+    "create table if not exists print(Mid text, FileNo text, PrintDateTime text, PrintDate text, Paper integer,"
+    " PrintName text, Type integer, Copies integer, Amount numeric, ExtAmount numeric, ExtNotes text,"
+    " PrinterName text, photographer text)",
+    "create table if not exists upload(mid text, fileurl text, fileno text, Date text, Download integer,"
+    " pflag integer)",
+    "create table if not exists Scrap(Mid text, Date text, Paper integer, ScrapCount integer, PrinterName text,"
+    " \"Desc\" text)",
+};
+
+} // namespace
+
+LocalRecordDatabase::LocalRecordDatabase(const QString& dataFolder)
+    : m_connectionName(QStringLiteral("records-%1").arg(connectionCounter.fetchAndAddRelaxed(1))) {
+  QDir().mkpath(dataFolder);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+  db.setDatabaseName(QDir(dataFolder).filePath(QStringLiteral("Data.db")));
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  if (!db.open()) {
+    qWarning("local record database: cannot open %s: %s", qPrintable(db.databaseName()),
+             qPrintable(db.lastError().text()));
+    return;
+  }
+  QSqlQuery query(db);
+  query.exec(QStringLiteral("pragma journal_mode=WAL"));
+  for (const char* statement : kCreateTables) {
+    if (!query.exec(QString::fromLatin1(statement))) {
+      qWarning("local record database: %s", qPrintable(query.lastError().text()));
+    }
+  }
+}
+
+LocalRecordDatabase::~LocalRecordDatabase() {
+  {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool LocalRecordDatabase::isOpen() const { return QSqlDatabase::database(m_connectionName, false).isOpen(); }
+
+bool LocalRecordDatabase::execute(const QString& statement, const QList<QVariant>& values, const QString& what) {
+  QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+  QSqlQuery query(db);
+  if (!db.isOpen() || !query.prepare(statement)) {
+    qWarning("local record database: %s not stored: %s", qPrintable(what), qPrintable(query.lastError().text()));
+    return false;
+  }
+  for (const QVariant& value : values) {
+    query.addBindValue(value);
+  }
+  if (!query.exec()) {
+    qWarning("local record database: %s not stored: %s", qPrintable(what), qPrintable(query.lastError().text()));
+    return false;
+  }
+  return true;
+}
+
+bool LocalRecordDatabase::recordPrint(const PrintRow& row) {
+  const bool stored = execute(
+      QStringLiteral("insert into print(Mid,FileNo,PrintDateTime,PrintDate,Paper,PrintName,Type,Copies,Amount,"
+                     "ExtAmount,ExtNotes,PrinterName,photographer) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+      {row.Mid, row.FileNo, row.PrintDateTime, row.PrintDate, row.Paper, row.PrintName, row.Type, row.Copies,
+       cents(row.Amount), cents(row.ExtAmount), row.ExtNotes, row.PrinterName, row.photographer},
+      QStringLiteral("print row ") + row.FileNo);
+  if (!stored) {
+    return false;
+  }
+  (void)execute(QStringLiteral("update upload set pflag = 1 where fileno = ?"), {row.FileNo},
+                QStringLiteral("printed flag ") + row.FileNo);
+  return true;
+}
+
+bool LocalRecordDatabase::insertUpload(const UploadRow& row) {
+  return execute(QStringLiteral("insert into upload(mid,fileurl,fileno,Date,Download,pflag) values (?,?,?,?,0,0)"),
+                 {row.mid, row.fileurl, row.fileno, row.Date}, QStringLiteral("upload row ") + row.fileno);
+}
+
+bool LocalRecordDatabase::insertScrap(const ScrapRow& row) {
+  return execute(
+      QStringLiteral("insert into Scrap(Mid,Date,Paper,ScrapCount,PrinterName,\"Desc\") values (?,?,?,?,?,?)"),
+      {row.Mid, row.Date, row.Paper, row.ScrapCount, row.PrinterName, row.Desc}, QStringLiteral("scrap row"));
+}
+
+QString FormatExtNotes(const TExtaCostArray& items) {
+  QString notes;
+  for (auto it = items.crbegin(); it != items.crend(); ++it) {
+    notes += it->name + u':' + QString::number(it->price, 'f', 2) + u',';
+  }
+  return notes;
+}

@@ -1,0 +1,105 @@
+#include "shell/MainHttpReplies.h"
+
+#include "ClientConfig.h"
+#include "ConfigStore.h"
+#include "shell/IPrompter.h"
+#include "shell/MainWindowUi.h"
+#include "shell/NetworkModeController.h"
+#include "shell/ShellState.h"
+#include "shell/StationStatusBar.h"
+#include "UserInfo.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+MainHttpReplies::MainHttpReplies(MainWindowUi& ui, ShellState& state, IPrompter& prompter, NetworkModeController& net,
+                                 const Hooks& hooks)
+    : m_ui(ui), m_state(state), m_prompter(prompter), m_net(net), m_hooks(hooks) {}
+
+void MainHttpReplies::onReply(qint64 wParam, const MessagePayload& payload) {
+  const MainReply reply = ClassifyMainReply(wParam, payload.text());
+  switch (reply.kind) {
+  case MainReplyKind::Ignore: break;
+  case MainReplyKind::LoginFailed:
+    if (m_prompter.question(QStringLiteral("登录失败"), QStringLiteral("登录失败，是否切换为离线模式?"))) {
+      m_net.GoOffline();
+    }
+    break;
+  case MainReplyKind::LogoutAccepted:
+    m_net.GoOffline();
+    m_net.setLoginItemAllowed(true);
+    EditUserInfo([](TUserInfo& info) { info.LoggedIn = false; });
+    break;
+  case MainReplyKind::PrintCounts: showCounts(reply.json); break;
+  case MainReplyKind::LoginAccepted: acceptLogin(reply.json); break;
+  }
+}
+
+void MainHttpReplies::askTodaysCounts() {
+  if (m_hooks.sendPrintQuery) {
+    m_hooks.sendPrintQuery(TodaysPrintQuery(QDate::currentDate()));
+  }
+}
+
+void MainHttpReplies::onPrintQueueIdle() {
+  if (UserInfoSnapshot().LoggedIn) {
+    m_countRetries = 0;
+    askTodaysCounts();
+  }
+}
+
+void MainHttpReplies::showCounts(const QJsonObject& reply) {
+  const auto counts = TodaysPrintCounts(reply);
+  if (!counts) {
+    if (m_countRetries++ < kMaxCountRetries) {
+      askTodaysCounts();
+    }
+    return;
+  }
+  m_countRetries = 0;
+  QLabel* const labels[] = {m_ui.right.lbl4x6, m_ui.right.lbl5x7, m_ui.right.lbl6x8, m_ui.right.lbl6x9,
+                            m_ui.right.lbl4x8};
+  for (size_t i = 0; i < counts->size(); ++i) {
+    labels[i]->setText(QString::number((*counts)[i]));
+  }
+}
+
+void MainHttpReplies::acceptLogin(const QJsonObject& reply) {
+  const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
+  const qint64 maxIndex = JsonInteger(data.value(QStringLiteral("maxindex")));
+  const qint64 lastDir = JsonInteger(data.value(QStringLiteral("lastdir")));
+  // The numbers only ever grow, so no photo or folder number is issued twice.
+  EditUserInfo([&](TUserInfo& info) {
+    if (maxIndex > info.FileID) {
+      info.FileID = static_cast<int>(maxIndex);
+    }
+    if (lastDir > info.FolderId) {
+      info.FolderId = static_cast<int>(lastDir);
+    }
+    info.LoggedIn = true;
+  });
+  EditClientConfig([](TClientConfig& config) { config.Registered = true; });
+  m_net.GoOnline();
+  (void)SaveConfig();
+  (void)SaveAccount();
+  if (m_hooks.startUpdateCheck) {
+    m_hooks.startUpdateCheck(ClientConfig().SoftVersion);
+  }
+  m_ui.stsbrInfo->setPanelText(StatusPanel::ServerVersion, StatusTexts::serverVersionFetching());
+  m_state.namePrefix = UserInfoSnapshot().mid;
+  m_net.setLoginItemAllowed(false);
+  if (m_hooks.delay) {
+    m_hooks.delay(500);
+  }
+  m_countRetries = 0;
+  askTodaysCounts();
+  if (m_state.resumeAfterLogin) {
+    m_state.resumeAfterLogin = false;
+    if (m_hooks.pendingUploadCount) {
+      m_ui.right.pbFTPTrans->setMaximum(qMax(1, m_hooks.pendingUploadCount()));
+    }
+    if (m_hooks.startRecovery) {
+      m_hooks.startRecovery();
+    }
+  }
+}

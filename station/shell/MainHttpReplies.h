@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/MainReply.h"
+#include "MessagePayload.h"
+
+#include <functional>
+
+class IPrompter;
+class NetworkModeController;
+struct MainWindowUi;
+struct ShellState;
+
+// The main window's handling of the replies to its own requests (automatic login, logout,
+// today's print counts) and the print-count query it sends after a login and whenever the
+// print queue falls idle. UI thread only; owned by the main window.
+class MainHttpReplies final {
+public:
+  struct Hooks {
+    std::function<void(const QString& parameters)> sendPrintQuery; // print-query request
+    std::function<void(int softVersion)> startUpdateCheck;
+    std::function<void()> tellJournalOnline;
+    std::function<int()> pendingUploadCount; // the journal's uploads still to do
+    std::function<void()> startRecovery;
+    std::function<void(int milliseconds)> delay; // waits while messages are handled
+  };
+
+  // A reply whose "info" is not a list asks again, at most this many times in a row, so a
+  // broken server reply cannot start an endless exchange.
+  static constexpr int kMaxCountRetries = 3;
+
+  MainHttpReplies(MainWindowUi& ui, ShellState& state, IPrompter& prompter, NetworkModeController& net,
+                  const Hooks& hooks);
+
+  void onReply(qint64 wParam, const MessagePayload& payload);
+  // Asks the service for today's counts.
+  void askTodaysCounts();
+  // The print queue fell idle: ask again while logged in.
+  void onPrintQueueIdle();
+
+private:
+  void showCounts(const QJsonObject& reply);
+  void acceptLogin(const QJsonObject& reply);
+
+  MainWindowUi& m_ui;
+  ShellState& m_state;
+  IPrompter& m_prompter;
+  NetworkModeController& m_net;
+  const Hooks& m_hooks;
+  int m_countRetries = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/MainMenusUi.h"
+#include "shell/RightPanelUi.h"
+#include "shell/ThumbListUi.h"
+#include "shell/TopBarUi.h"
+
+class QFrame;
+class QProgressBar;
+class QWidget;
+class StationStatusBar;
+
+// Every control of the main window, built once and owned by the window's widget tree.
+// The pointers are named like the controls' objectNames.
+struct MainWindowUi {
+  TopBarUi top;
+  ThumbListUi thumbs;
+  RightPanelUi right;
+  MainMenusUi menus;
+  QFrame* pnlCentre = nullptr;
+  QProgressBar* pbOfflineData = nullptr; // hidden unless a long operation runs
+  StationStatusBar* stsbrInfo = nullptr;
+
+  void setup(QWidget* window);
+};

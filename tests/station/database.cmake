@@ -1,1 +1,0 @@
-ortivo_add_test(station_database_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/LocalRecordDatabaseTest.cpp LIBS ortivo_station)

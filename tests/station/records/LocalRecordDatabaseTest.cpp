@@ -1,0 +1,85 @@
+#include "records/LocalRecordDatabase.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant scalar(const LocalRecordDatabase& db, const QString& sql) {
+  QSqlQuery query(QSqlDatabase::database(db.connectionName()));
+  EXPECT_TRUE(query.exec(sql));
+  return query.next() ? query.value(0) : QVariant();
+}
+
+LocalRecordDatabase::PrintRow printRow(const QString& fileNo) {
+  LocalRecordDatabase::PrintRow row;
+  row.Mid = QStringLiteral("m1");
+  row.FileNo = fileNo;
+  row.PrintDateTime = QStringLiteral("2026-12-14 10:00:00");
+  row.PrintDate = QStringLiteral("2026-12-14");
+  row.Paper = 2;
+  row.Copies = 3;
+  row.Amount = 30;
+  row.ExtAmount = 7.006;
+  return row;
+}
+
+} // namespace
+
+TEST(LocalRecordDatabase, CreatesTheFolderAndTablesAndStoresQuotesExactly) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  ASSERT_TRUE(db.isOpen());
+  const QString hostile = QStringLiteral("张三'; drop table print;--");
+  ASSERT_TRUE(db.insertUpload({QStringLiteral("m1"), QStringLiteral("P26121400001"), hostile, QStringLiteral("2026-12-14 09:00:00")}));
+  LocalRecordDatabase::ScrapRow scrap;
+  scrap.Desc = QStringLiteral("O'Brien's jam");
+  ASSERT_TRUE(db.insertScrap(scrap));
+  EXPECT_EQ(scalar(db, QStringLiteral("select fileno from upload")).toString(), hostile);
+  EXPECT_EQ(scalar(db, QStringLiteral("select \"Desc\" from Scrap")).toString(), QStringLiteral("O'Brien's jam"));
+  EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from print")).toInt(), 0) << "the print table survived";
+}
+
+TEST(LocalRecordDatabase, EveryPrintAddsARowAndFlagsTheUpload) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  ASSERT_TRUE(db.insertUpload({QStringLiteral("m1"), QStringLiteral("F"), QStringLiteral("00000042"), QStringLiteral("2026-12-14 09:00:00")}));
+  EXPECT_TRUE(db.recordPrint(printRow(QStringLiteral("00000042"))));
+  EXPECT_TRUE(db.recordPrint(printRow(QStringLiteral("00000042"))));
+  EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from print where FileNo='00000042'")).toInt(), 2);
+  EXPECT_EQ(scalar(db, QStringLiteral("select pflag from upload where fileno='00000042'")).toInt(), 1);
+  EXPECT_DOUBLE_EQ(scalar(db, QStringLiteral("select ExtAmount from print")).toDouble(), 7.01);
+}
+
+TEST(LocalRecordDatabase, AMissingTableFailsQuietlyAndSkipsTheFlag) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  ASSERT_TRUE(db.insertUpload({QStringLiteral("m1"), QStringLiteral("F"), QStringLiteral("7"), QStringLiteral("2026-12-14 09:00:00")}));
+  QSqlQuery(QSqlDatabase::database(db.connectionName())).exec(QStringLiteral("drop table print"));
+  EXPECT_FALSE(db.recordPrint(printRow(QStringLiteral("7"))));
+  EXPECT_EQ(scalar(db, QStringLiteral("select pflag from upload")).toInt(), 0);
+}
+
+TEST(LocalRecordDatabase, APrintRowStoredWithoutItsFlagStillCountsAsStored) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  QSqlQuery(QSqlDatabase::database(db.connectionName())).exec(QStringLiteral("drop table upload"));
+  EXPECT_TRUE(db.recordPrint(printRow(QStringLiteral("7"))));
+  EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from print")).toInt(), 1);
+}
+
+TEST(LocalRecordDatabase, ExtNotesListTheLastItemFirstWithTwoDecimals) {
+  const TExtaCostArray items{{QStringLiteral("A"), 5, 1}, {QStringLiteral("B"), 2, 1}};
+  EXPECT_EQ(FormatExtNotes(items), QStringLiteral("B:2.00,A:5.00,"));
+  EXPECT_EQ(FormatExtNotes({}), QString());
+}
+
+TEST(LocalRecordDatabase, AnUnwritableFolderGivesAClosedDatabaseNotACrash) {
+  LocalRecordDatabase db(QStringLiteral("/proc/no-such-place/data"));
+  EXPECT_FALSE(db.isOpen());
+  EXPECT_FALSE(db.insertUpload({}));
+}
