@@ -198,6 +198,11 @@ overwrites them. Delete a file (or the whole folder) to get the demo's version b
 
 def main(home):
     home = os.path.abspath(home)
+    try:
+        home.encode("gbk")
+    except UnicodeEncodeError:
+        # config.dat names the frame and watched folders by path, and the station reads it as GBK.
+        sys.exit("demo_home.py: the folder's path has characters GBK cannot hold: %s" % home)
     files = {
         "config.dat": config_dat(home),
         "registry.ini": user_store(),
