@@ -74,6 +74,11 @@ class SimFtpHandler(FTPHandler):
             return
         self.sim_cut_after = None
         self._event("disconnected", self.sim_command, None, count)
+        # Cut on the next loop round: a send can run inside the command's own handler, which
+        # still uses the data channel after this returns.
+        self.ioloop.call_later(0, self._sim_cut, _errback=self.handle_error)
+
+    def _sim_cut(self):
         # Reset both connections: the client sees its transfer fail, not a clean end of file.
         for channel in (self.data_channel, self):
             if channel is not None and channel.socket is not None:

@@ -9,7 +9,6 @@ SIGTERM or SIGINT. See README.md for the control endpoint and the fault switches
 import argparse
 import hashlib
 import json
-import logging
 import os
 import signal
 import sys
@@ -62,7 +61,6 @@ def parse_args(argv):
 
 def main(argv=None):
     args = parse_args(argv)
-    logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
     state_dir = os.path.abspath(args.state)
     ftp_root = os.path.abspath(args.ftp_root or os.path.join(state_dir, "ftp"))
     ftp_server.prepare_root(ftp_root, args.agent_id or [DEFAULT_AGENT_ID], args.server_version,
