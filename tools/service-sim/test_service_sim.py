@@ -41,18 +41,18 @@ def digest(password):
     return hashlib.md5(password.encode("gbk")).hexdigest().upper()
 
 
-def register(password="pw1"):
+def register(password="pw1", sim=None):
     fields = [("pass", digest(password)), ("name", "test"), ("agent", "11111111111"), ("province", "浙江省"),
               ("city", "杭州市"), ("district", "西湖区"), ("address", "龙井路 1 号"), ("user", "1234"),
               ("tel", "13800000000"), ("email", "a@b.c"), ("qq", "10001"), ("wx", "wx1"), ("desc", "测试专用")]
-    reply = SIM.post_json("/jd/register.php", "&".join("%s=%s" % (n, encode_value(v)) for n, v in fields))
+    reply = (sim or SIM).post_json("/jd/register.php", "&".join("%s=%s" % (n, encode_value(v)) for n, v in fields))
     assert reply["code"] == 0, reply
     return reply["mid"]
 
 
-def login(mid, password="pw1"):
+def login(mid, password="pw1", sim=None):
     """-> (reply, the Set-Cookie name=value entries in order)."""
-    status, headers, body = SIM.post("/jd/login.php", "mid=%s&pass=%s" % (mid, digest(password)))
+    status, headers, body = (sim or SIM).post("/jd/login.php", "mid=%s&pass=%s" % (mid, digest(password)))
     assert status == 200
     cookies = [v.split(";")[0] for k, v in headers if k.lower() == "set-cookie"]
     return json.loads(body), cookies
@@ -391,18 +391,14 @@ class ProcessTest(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="service-sim-restart-") as folder:
             state = os.path.join(folder, "state")
             first = ServiceSim(state, "--server-version", "3", "--update-file", "u3.rar", "--agent-id", "42")
-            global SIM
-            shared, SIM = SIM, first
             try:
-                mid = register("keep")
-                self.assertEqual(0, login("demo", "demo123")[0]["code"], "the demo account")
+                mid = register("keep", first)
+                self.assertEqual(0, login("demo", "demo123", first)[0]["code"], "the demo account")
             finally:
-                SIM = shared
-            self.assertEqual(0, first.stop())
+                self.assertEqual(0, first.stop())
             second = ServiceSim(state)
             try:
-                status, _h, body = second.post("/jd/login.php", "mid=%s&pass=%s" % (mid, digest("keep")))
-                self.assertEqual(0, json.loads(body)["code"])
+                self.assertEqual(0, login(mid, "keep", second)[0]["code"])
             finally:
                 self.assertEqual(0, second.stop())
             with open(os.path.join(state, "ftp", "ravara", "42", "install.xml"), encoding="utf-8") as f:
