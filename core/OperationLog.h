@@ -20,6 +20,14 @@
 
 [[nodiscard]] LogList& LogEntries();
 
+// The seam through which flows and workers write entries, so tests can record them instead.
+// An empty function means AddLog.
+using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
+
+// The detail text of every entry begins with one of these.
+inline const QString kLogSucceeded = kLogSucceeded;
+inline const QString kLogFailed = kLogFailed;
+
 // Records an entry stamped with the current time of day; does nothing while logging is off
 // (ClientConfig().EnableSystemLog false). Does not write the file. A worker thread must not
 // call it inside EditClientConfig: it reads the switch under the configuration's read lock.

@@ -1,12 +1,24 @@
-#include "printflow/PrintPricing.h"
+#include "PrintPricing.h"
 
 #include "ClientConfig.h"
-#include "records/LocalRecordDatabase.h"
 #include "PrintTask.h"
 
 int UnitPrice(const std::array<quint8, 9>& prices, int paperIndex) {
   return paperIndex >= 0 && paperIndex < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(paperIndex)] : 0;
 }
+
+int PaperUnitPrice(const TClientConfig& config, int paperIndex, bool receiptOnly) {
+  return UnitPrice(receiptOnly ? config.NotPrintPrice : config.Price, paperIndex);
+}
+
+double JobPaperSubtotal(const PrintTask& task, const TClientConfig& config) {
+  if (task.HasPackageFee) {
+    return task.PackageFee;
+  }
+  return double(PaperUnitPrice(config, task.PaperIndex, task.Kind == PrintTaskReceiptOnly)) * task.Copies;
+}
+
+int ExtraCount(int copies, bool useCopies) { return useCopies ? copies : 1; }
 
 int PackagePrice(int copies, const TPrintPackage& package, int unitPrice) {
   if (package.copies <= 0) {
@@ -16,13 +28,13 @@ int PackagePrice(int copies, const TPrintPackage& package, int unitPrice) {
 }
 
 JobCharge ChargeForJob(const PrintTask& task, const TClientConfig& config) {
-  const double photoFee = double(UnitPrice(config.Price, task.PaperIndex)) * task.Copies;
+  const double photoFee = double(PaperUnitPrice(config, task.PaperIndex, false)) * task.Copies;
   switch (task.Kind) {
   case PrintTaskPhoto:
   case PrintTaskPhotoAndReceipt:
     return {task.HasPackageFee ? double(task.PackageFee) : photoFee, task.PrinterName, 0};
   case PrintTaskReceiptOnly:
-    return {double(UnitPrice(config.NotPrintPrice, task.PaperIndex)) * task.Copies, config.ReceiptPrintName, 1};
+    return {double(PaperUnitPrice(config, task.PaperIndex, true)) * task.Copies, config.ReceiptPrintName, 1};
   default:
     return {photoFee, task.PrinterName, 0};
   }
@@ -33,7 +45,15 @@ ExtraCharge ChargeForExtras(const TExtaCostArray& items, int copies, bool useCop
   charge.text = FormatExtNotes(items);
   charge.text.chop(charge.text.isEmpty() ? 0 : 1); // the record text has no separator at its end
   for (const ExtraCostItem& item : items) {
-    charge.fee += useCopies ? item.price * copies : item.price;
+    charge.fee += item.price * ExtraCount(copies, useCopies);
   }
   return charge;
+}
+
+QString FormatExtNotes(const TExtaCostArray& items) {
+  QString notes;
+  for (auto it = items.crbegin(); it != items.crend(); ++it) {
+    notes += it->name + u':' + QString::number(it->price, 'f', 2) + u',';
+  }
+  return notes;
 }

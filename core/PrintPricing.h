@@ -10,11 +10,20 @@
 struct PrintTask;
 struct TClientConfig;
 
-// Prices of printed jobs, in whole currency units except the extras (fractions allowed).
+// Prices of printed jobs, in whole currency units except the extras (fractions allowed): the
+// one rule that the job accounting, the receipts and the bills all charge by.
 // Pure functions; any thread.
 
 // The price of one print on the paper; 0 for an index outside the table.
 [[nodiscard]] int UnitPrice(const std::array<quint8, 9>& prices, int paperIndex);
+
+// The unit price of one sheet of the paper: the receipt-only price ("小票") when asked for,
+// else the photo price.
+[[nodiscard]] int PaperUnitPrice(const TClientConfig& config, int paperIndex, bool receiptOnly);
+
+// The paper line of one job as its receipt shows it: the package amount when the job carries
+// one, else its unit price (receipt-only for receipt-only jobs) times its copies.
+[[nodiscard]] double JobPaperSubtotal(const PrintTask& task, const TClientConfig& config);
 
 // N copies under a package: every full package at its amount, the rest at the unit price.
 // 7 copies under "3 for 25" at 10 each: 2 x 25 + 1 x 10 = 60. A package of no copies
@@ -39,5 +48,11 @@ struct ExtraCharge {
   double fee = 0;
 };
 
+// How many of each extra a job of these copies sells.
+[[nodiscard]] int ExtraCount(int copies, bool useCopies);
+
 // The fee is the sum of the prices, each times the copies when useCopies is set.
 [[nodiscard]] ExtraCharge ChargeForExtras(const TExtaCostArray& items, int copies, bool useCopies);
+
+// The extra-cost items as the print row keeps them: "name:price," each, last item first.
+[[nodiscard]] QString FormatExtNotes(const TExtaCostArray& items);

@@ -2,3 +2,7 @@
 target_sources(ortivo_core PRIVATE
   PrintTask.h
 )
+# Prices of printed jobs, shared by the job accounting, the receipts and the bills.
+target_sources(ortivo_core PRIVATE
+  PrintPricing.cpp PrintPricing.h
+)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperationLog.h"
 #include "IPhotoJobPrinter.h"
 
 #include <functional>
@@ -15,7 +16,6 @@ class PrinterBackend;
 // library are thread-safe.
 class ComposerPhotoJobPrinter final : public IPhotoJobPrinter {
 public:
-  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
   // mediaLibrary may be null; addLog empty means the operation log.
   ComposerPhotoJobPrinter(std::shared_ptr<PrinterBackend> backend, std::shared_ptr<CpusbxpmLibrary> mediaLibrary,

@@ -1,6 +1,7 @@
 #include "PageComposer.h"
 
 #include "BitmapDrawing.h"
+#include "JpegWriter.h"
 #include "OperationLog.h"
 #include "PageLayout.h"
 #include "PaperSizes.h"
@@ -8,14 +9,11 @@
 #include "PhotoLoader.h"
 #include "PhotoText.h"
 #include "PrinterBackend.h"
-#include "RoundHalfEven.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -70,7 +68,7 @@ tl::expected<QImage, QString> loadQrPicture(const ComposeEnvironment& environmen
     }
     // The upload worker writes this file; a bad one must not stop the print.
     addLog(environment, QStringLiteral("载入照片二维码失败，文件名：") + QFileInfo(perPhoto).fileName(),
-           QStringLiteral("操作失败 "), false);
+           kLogFailed, false);
     if (kind == ComposerKind::Combined) {
       return QImage();
     }
@@ -260,82 +258,29 @@ ComposeResult drawAndExport(QImage& canvas, const QImage& photo, const ComposedP
     QPainter painter(&canvas);
     DrawBitmapScaled(prepared->bits, painter, composed.placement);
   }
-  const int dotsPerMetre = static_cast<int>(roundHalfEven(settings.ExportDPI / 0.0254));
-  canvas.setDotsPerMeterX(dotsPerMetre);
-  canvas.setDotsPerMeterY(dotsPerMetre);
-
   const QString path = exportPath(settings, photoNumber);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-  }
-  QImageWriter writer(&file, "jpeg");
-  writer.setQuality(95);
-  if (!writer.write(canvas)) {
-    file.cancelWriting();
-    return failure(QStringLiteral("cannot write %1: %2").arg(path, writer.errorString()));
-  }
-  if (!file.commit()) {
-    return failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+  if (auto written = WriteJpegFile(path, canvas, 95, settings.ExportDPI); !written) {
+    return failure(QStringLiteral("cannot write %1: %2").arg(path, written.error()));
   }
   return {};
 }
 
-} // namespace
+// One photo of a sheet run: the prepared bitmap (replaced during composition) and what is
+// laid over it.
+struct SheetPhoto {
+  QImage* bitmap;
+  PhotoJob job;
+};
 
-ComposeResult ComposeAndPrintSingle(const ComposeEnvironment& environment, const QString& printerName, int paperIndex,
-                                    int copies, const QString& folderName, const QString& framePath,
-                                    const QString& photoNumber, QImage& photo) {
-  const PhotoJob job{photoNumber, framePath, folderName, paperIndex};
-  if (!environment.settings.AutoExport && copies < 1) {
-    return {};
-  }
-  auto assets = loadAssets(environment, job, ComposerKind::Single);
-  if (!assets) {
-    return tl::unexpected(assets.error());
-  }
+// The path both composers share: load every photo's pictures first (a bad frame or QR file
+// fails the run before anything is written), then either export each photo as its own file
+// or compose every photo onto one document and send it the given number of times.
+ComposeResult composeAndPrint(const ComposeEnvironment& environment, const QString& printerName,
+                              const QList<SheetPhoto>& photos, ComposerKind kind, int repetitions) {
   const ComposeSettings& settings = environment.settings;
-
-  if (settings.AutoExport) {
-    auto canvas = exportCanvas(settings, paperIndex);
-    if (!canvas) {
-      return tl::unexpected(canvas.error());
-    }
-    const auto composed = composePhoto(photo, canvas->size(), job, std::move(*assets), ComposerKind::Single, settings);
-    if (!composed) {
-      return tl::unexpected(composed.error());
-    }
-    return drawAndExport(*canvas, photo, *composed, settings, photoNumber);
-  }
-
-  auto document = openDocument(environment, printerName, photoNumber);
-  if (!document) {
-    return tl::unexpected(document.error());
-  }
-  const auto composed =
-      composePhoto(photo, (*document)->pageSizePixels(), job, std::move(*assets), ComposerKind::Single, settings);
-  if (!composed) {
-    return tl::unexpected(composed.error());
-  }
-  auto prepared = prepareForDevice(photo, *composed);
-  if (!prepared) {
-    return tl::unexpected(prepared.error());
-  }
-  return sendPages(**document, {*prepared}, copies, printerName);
-}
-
-ComposeResult ComposeAndPrintCombined(const ComposeEnvironment& environment, const QString& printerName,
-                                      TPrintInfoArray& photos) {
-  if (photos.isEmpty() || photos.first().Copies < 1) {
-    return {};
-  }
-  const int repetitions = photos.first().Copies;
-  const ComposeSettings& settings = environment.settings;
-  QList<PhotoJob> jobs;
   QList<PhotoAssets> assets;
-  for (const TPrintInfo& info : photos) {
-    jobs.append(PhotoJob{info.PhotoNumber, info.FramePath, info.FolderName, info.PaperIndex});
-    auto loaded = loadAssets(environment, jobs.last(), ComposerKind::Combined);
+  for (const SheetPhoto& photo : photos) {
+    auto loaded = loadAssets(environment, photo.job, kind);
     if (!loaded) {
       return tl::unexpected(loaded.error());
     }
@@ -344,41 +289,64 @@ ComposeResult ComposeAndPrintCombined(const ComposeEnvironment& environment, con
 
   if (settings.AutoExport) {
     // One file per photo; repeating the set would only write the same files again.
-    auto canvas = exportCanvas(settings, photos.first().PaperIndex);
+    auto canvas = exportCanvas(settings, photos.first().job.paperIndex);
     if (!canvas) {
       return tl::unexpected(canvas.error());
     }
     for (qsizetype i = 0; i < photos.size(); ++i) {
-      TPrintInfo& info = photos[i];
-      const auto composed =
-          composePhoto(info.Bitmap, canvas->size(), jobs[i], std::move(assets[i]), ComposerKind::Combined, settings);
+      const SheetPhoto& photo = photos[i];
+      const auto composed = composePhoto(*photo.bitmap, canvas->size(), photo.job, std::move(assets[i]), kind, settings);
       if (!composed) {
         return tl::unexpected(composed.error());
       }
-      if (auto written = drawAndExport(*canvas, info.Bitmap, *composed, settings, info.PhotoNumber); !written) {
+      if (auto written = drawAndExport(*canvas, *photo.bitmap, *composed, settings, photo.job.photoNumber); !written) {
         return written;
       }
     }
     return {};
   }
 
-  auto document = openDocument(environment, printerName, photos.first().PhotoNumber);
+  auto document = openDocument(environment, printerName, photos.first().job.photoNumber);
   if (!document) {
     return tl::unexpected(document.error());
   }
   const QSize page = (*document)->pageSizePixels();
   QList<PreparedPage> pages;
   for (qsizetype i = 0; i < photos.size(); ++i) {
-    TPrintInfo& info = photos[i];
-    const auto composed = composePhoto(info.Bitmap, page, jobs[i], std::move(assets[i]), ComposerKind::Combined, settings);
+    const SheetPhoto& photo = photos[i];
+    const auto composed = composePhoto(*photo.bitmap, page, photo.job, std::move(assets[i]), kind, settings);
     if (!composed) {
       return tl::unexpected(composed.error());
     }
-    auto prepared = prepareForDevice(info.Bitmap, *composed);
+    auto prepared = prepareForDevice(*photo.bitmap, *composed);
     if (!prepared) {
       return tl::unexpected(prepared.error());
     }
     pages.append(std::move(*prepared));
   }
   return sendPages(**document, pages, repetitions, printerName);
+}
+
+} // namespace
+
+ComposeResult ComposeAndPrintSingle(const ComposeEnvironment& environment, const QString& printerName, int paperIndex,
+                                    int copies, const QString& folderName, const QString& framePath,
+                                    const QString& photoNumber, QImage& photo) {
+  if (!environment.settings.AutoExport && copies < 1) {
+    return {};
+  }
+  return composeAndPrint(environment, printerName, {SheetPhoto{&photo, PhotoJob{photoNumber, framePath, folderName, paperIndex}}},
+                         ComposerKind::Single, copies);
+}
+
+ComposeResult ComposeAndPrintCombined(const ComposeEnvironment& environment, const QString& printerName,
+                                      TPrintInfoArray& photos) {
+  if (photos.isEmpty() || photos.first().Copies < 1) {
+    return {};
+  }
+  QList<SheetPhoto> sheet;
+  for (TPrintInfo& info : photos) {
+    sheet.append(SheetPhoto{&info.Bitmap, PhotoJob{info.PhotoNumber, info.FramePath, info.FolderName, info.PaperIndex}});
+  }
+  return composeAndPrint(environment, printerName, sheet, ComposerKind::Combined, photos.first().Copies);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperationLog.h"
 #include "ComposeSettings.h"
 
 #include <QImage>
@@ -24,15 +25,13 @@ struct TPrintInfo {
 };
 using TPrintInfoArray = QList<TPrintInfo>;
 
-// Writes one operation-log entry (action, detail, success).
-using OperationLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
 // What a composer call works with. The composers keep no state between calls and may run on
 // any thread (the print thread); the backend must be usable from that thread.
 struct ComposeEnvironment {
   PrinterBackend* backend = nullptr; // not used when exporting
   ComposeSettings settings;
-  OperationLogFunction addLog;       // empty: the station's operation log (AddLog)
+  AddLogFunction addLog;       // empty: the station's operation log (AddLog)
 };
 
 // An error names the reason; the print thread logs it and retries the job later. Nothing is

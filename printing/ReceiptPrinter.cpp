@@ -7,6 +7,7 @@
 #include "ImportInfo.h"
 #include "NameTables.h"
 #include "PhotoLoader.h"
+#include "PrintPricing.h"
 #include "PrintTask.h"
 #include "PrinterBackend.h"
 #include "ProgramFolder.h"
@@ -80,7 +81,7 @@ ReceiptPrinter::Result ReceiptPrinter::printDocument(const QString& printer, con
     const QString reason = printer.isEmpty() ? QStringLiteral("没有小票打印机")
                                              : QStringLiteral("打印机无法打开：") + printer;
     if (m_addLog) {
-      m_addLog(what, QStringLiteral("操作失败 ") + reason, false);
+      m_addLog(what, kLogFailed + reason, false);
     }
     return tl::make_unexpected(reason);
   }
@@ -91,7 +92,7 @@ ReceiptPrinter::Result ReceiptPrinter::printDocument(const QString& printer, con
   if (!document->finish()) {
     const QString reason = QStringLiteral("打印机未接受文档：") + printer;
     if (m_addLog) {
-      m_addLog(what, QStringLiteral("操作失败 ") + reason, false);
+      m_addLog(what, kLogFailed + reason, false);
     }
     return tl::make_unexpected(reason);
   }
@@ -250,7 +251,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintBillReceivable(const TBillsreceivabl
                         if (bill.SizeCopies[paper] == 0) {
                           continue;
                         }
-                        const int price = receiptPrices ? config.NotPrintPrice[paper] : config.Price[paper];
+                        const int price = PaperUnitPrice(config, int(paper), receiptPrices);
                         drawItemRow(canvas, PaperSizeNames[paper], QString::number(price),
                                     QString::number(bill.SizeCopies[paper]), QString::number(bill.SizeAmounts[paper]), 75);
                         total += bill.SizeAmounts[paper];
@@ -285,12 +286,12 @@ ReceiptPrinter::Result ReceiptPrinter::PrintJobReceivable(const PrintTask& task)
       receiptPrinter(), kReceivable, task.Copies, QStringLiteral("打印应收单"), [&](ReceiptCanvas& canvas) {
         drawBatchHead(canvas, kReceivable, batch);
         const int countColumn = drawReceivableTableHead(canvas, folder, batch.ImportCount);
-        const int price = task.Kind == PrintTaskReceiptOnly ? config.NotPrintPrice[paper] : config.Price[paper];
-        const double paperSubtotal = task.HasPackageFee ? task.PackageFee : double(price) * task.Copies;
+        const int price = PaperUnitPrice(config, task.PaperIndex, task.Kind == PrintTaskReceiptOnly);
+        const double paperSubtotal = JobPaperSubtotal(task, config);
         drawItemRow(canvas, PaperSizeNames[paper], QString::number(price), QString::number(task.Copies),
                     ShortestDecimal(paperSubtotal), 75);
         double total = paperSubtotal;
-        const int extraCount = config.ExtracostUsecopies ? task.Copies : 1;
+        const int extraCount = ExtraCount(task.Copies, config.ExtracostUsecopies);
         for (const ExtraCostItem& item : task.ExtraCosts) {
           const double subtotal = item.price * extraCount;
           drawItemRow(canvas, item.name, ShortestDecimal(item.price), QString::number(extraCount),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperationLog.h"
 #include "ReceiptCanvas.h"
 #include "TBillsreceivable.h"
 #include "TDownreceipt.h"
@@ -29,7 +30,6 @@ struct PrintTask;
 // numbers (and ReceiptPrintName) through EditClientConfig.
 class ReceiptPrinter final {
 public:
-  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
   using Result = tl::expected<void, QString>;
 
   ReceiptPrinter(PrinterBackend& backend, AddLogFunction addLog);

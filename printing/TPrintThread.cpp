@@ -383,12 +383,12 @@ void TPrintThread::printAutoBookmark(PrintTask& task, const PrintThreadSettings&
     return;
   }
   if (m_deps.bookmarks == nullptr) {
-    log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 没有书签打印功能"), false);
+    log(QStringLiteral("打印书签：") + number, kLogFailed + QStringLiteral("没有书签打印功能"), false);
     return;
   }
   const tl::expected<void, QString> printed =
       m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number);
-  log(QStringLiteral("打印书签：") + number, printed.has_value() ? QString() : QStringLiteral("操作失败 ") + printed.error(),
+  log(QStringLiteral("打印书签：") + number, printed.has_value() ? QString() : kLogFailed + printed.error(),
       printed.has_value());
 }
 
@@ -413,7 +413,7 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
   if (std::optional<QImage> photo = m_deps.photos->loadPhoto(task)) {
     if (m_deps.bookmarks == nullptr) {
       // Nothing can print it: it leaves the queue as an error and is not accounted.
-      log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 没有书签打印功能"), false);
+      log(QStringLiteral("打印书签：") + number, kLogFailed + QStringLiteral("没有书签打印功能"), false);
       task.setStateUnlessCancelled(PrintTaskError);
       leaveQueue(task);
       return;
@@ -423,7 +423,7 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
     const tl::expected<void, QString> printed =
         m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number);
     if (!printed.has_value()) {
-      log(QStringLiteral("打印书签：") + number, QStringLiteral("操作失败 ") + printed.error(), false);
+      log(QStringLiteral("打印书签：") + number, kLogFailed + printed.error(), false);
       task.setStateUnlessCancelled(PrintTaskWaiting);
       send(0, &task);
       return; // tried again on the next pass, like a photo
@@ -435,7 +435,7 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
 }
 
 void TPrintThread::reportFailure(PrintTask& task, const QString& reason) {
-  log(QStringLiteral("打印照片失败,文件名：") + QFileInfo(task.PhotoPath).fileName(), QStringLiteral("操作失败 ") + reason,
+  log(QStringLiteral("打印照片失败,文件名：") + QFileInfo(task.PhotoPath).fileName(), kLogFailed + reason,
       false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperationLog.h"
 #include "PrintTask.h"
 #include "WakeSignal.h"
 
@@ -57,7 +58,6 @@ struct PrintThreadSettings {
 class TPrintThread final {
 public:
   using AddTaskHandler = std::function<void(PrintTask& task, bool notify)>;
-  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
   // The pauses that pace the printer and the window's updates.
   struct Pauses {

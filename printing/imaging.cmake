@@ -6,6 +6,7 @@ target_sources(ortivo_printing PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ColorTemplateFile.cpp ${CMAKE_CURRENT_LIST_DIR}/ColorTemplateFile.h
   ${CMAKE_CURRENT_LIST_DIR}/ColorTemplateList.cpp ${CMAKE_CURRENT_LIST_DIR}/ColorTemplateList.h
   ${CMAKE_CURRENT_LIST_DIR}/ComposeSettings.cpp ${CMAKE_CURRENT_LIST_DIR}/ComposeSettings.h
+  ${CMAKE_CURRENT_LIST_DIR}/JpegWriter.cpp ${CMAKE_CURRENT_LIST_DIR}/JpegWriter.h
   ${CMAKE_CURRENT_LIST_DIR}/OutlinedText.cpp ${CMAKE_CURRENT_LIST_DIR}/OutlinedText.h
   ${CMAKE_CURRENT_LIST_DIR}/PageComposer.cpp ${CMAKE_CURRENT_LIST_DIR}/PageComposer.h
   ${CMAKE_CURRENT_LIST_DIR}/PageLayout.cpp ${CMAKE_CURRENT_LIST_DIR}/PageLayout.h

@@ -1,5 +1,6 @@
 #include "import/ImportBatchRun.h"
 
+#include "OperationLog.h"
 #include "records/LocalRecordDatabase.h"
 #include "MessageTarget.h"
 #include "PhotoRecord.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const QString kImportFailed = QStringLiteral("导入照片失败：");
-const QString kFailedPrefix = QStringLiteral("操作失败 ");
 
 } // namespace
 
@@ -111,7 +111,7 @@ bool ImportBatchRun::step() {
 }
 
 void ImportBatchRun::fail(const ImportSourceWalker::Entry& entry, const QString& reason) {
-  log(kImportFailed + entry.path, kFailedPrefix + reason, false);
+  log(kImportFailed + entry.path, kLogFailed + reason, false);
   if (entry.root >= 0 && !QFileInfo::exists(m_settings.paths.value(entry.root))) {
     m_walker.skipRoot(entry.root);
     // Files of the vanished drive already being prepared fail the same way; drop them quietly.

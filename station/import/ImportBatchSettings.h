@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationLog.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,6 @@ struct ImportBatchSettings {
     Scan,  // drives: paths are roots scanned for ".jpg", ".bmp" and ".png"
     Files, // chosen files: paths are the files, any picture format
   };
-  using LogFunction = std::function<void(const QString& action, const QString& nodes, bool success)>;
 
   Mode mode = Mode::Files;
   QStringList paths;
@@ -29,5 +30,5 @@ struct ImportBatchSettings {
   QString mid;
   int pacingMs = 50;    // pause after each photo
   int parallelism = 2;  // photos prepared at once
-  LogFunction log;      // operation log; may be called from the worker thread
+  AddLogFunction log;      // operation log; may be called from the worker thread
 };

@@ -94,7 +94,7 @@ void ImportController::setStatus(StatusPanel panel, const QString& text) const {
 
 void ImportController::log(const QString& action) const {
   if (m_log.add) {
-    m_log.add(action, ImportText::kSucceeded, true);
+    m_log.add(action, kLogSucceeded, true);
   }
 }
 

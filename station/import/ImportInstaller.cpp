@@ -27,8 +27,6 @@ ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
   controls.namePrefix = [&window] { return window.state().namePrefix; };
 
   ImportHandOvers handOvers;
-  handOvers.setReceiptMode = [&window](int mode) { window.state().receiptMode = mode; };
-  handOvers.receiptMode = [&window] { return window.state().receiptMode; };
 
   auto* controller = new ImportController(controls, pages, handOvers, ImportLogging{}, ImportController::Options{},
                                           &window);
@@ -45,12 +43,7 @@ ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
   // after the save would be handed out again on the next start.
   window.destroySteps().add(0, QStringLiteral("stop the import"), [controller] { controller->shutdown(); });
   // A new watched folder or monitor mode takes effect as soon as the settings are closed.
-  std::function<void(int, bool)> earlier = window.hooks().settings.settingsClosed;
-  window.hooks().settings.settingsClosed = [controller, earlier](int oldLayout, bool framePathChanged) {
-    if (earlier) {
-      earlier(oldLayout, framePathChanged);
-    }
-    controller->applyMonitorSettings();
-  };
+  window.hooks().settings.settingsClosed.push_back(
+      [controller](const SettingsAccess::Change&) { controller->applyMonitorSettings(); });
   return controller;
 }

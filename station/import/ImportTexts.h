@@ -13,8 +13,6 @@ inline const QString kImportFailed = QStringLiteral("导入照片失败：");
 inline const QString kOfflineRecord = QStringLiteral("添加离线上传记录：");
 inline const QString kOfflineFile = QStringLiteral("添加离线上传文件：");
 inline const QString kOfflineWatched = QStringLiteral("添加离线上传：");
-inline const QString kSucceeded = QStringLiteral("操作成功 ");
-inline const QString kFailed = QStringLiteral("操作失败 ");
 
 // The import dialog's choices: every picture the station reads, then one format each. The
 // texts are the station's own, "*.tfii" included.

@@ -1,5 +1,6 @@
 #include "import/ImportedPhotoActions.h"
 
+#include "OperationLog.h"
 #include "ClientConfig.h"
 #include "ConfigStore.h"
 #include "import/IPageRefresh.h"
@@ -55,7 +56,7 @@ void ImportedPhotoActions::setStatus(StatusPanel panel, const QString& text) con
 
 void ImportedPhotoActions::log(const QString& action, bool success, const QString& reason) const {
   if (m_log.add) {
-    m_log.add(action, (success ? ImportText::kSucceeded : ImportText::kFailed) + reason, success);
+    m_log.add(action, (success ? kLogSucceeded : kLogFailed) + reason, success);
   }
 }
 

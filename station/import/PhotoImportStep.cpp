@@ -2,6 +2,7 @@
 
 #include "FileQueries.h"
 #include "import/ImportPictures.h"
+#include "JpegWriter.h"
 #include "PhotoStoreNames.h"
 #include "import/PhotoThumbnail.h"
 #include "RoundHalfEven.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryFile>
 
@@ -55,18 +55,6 @@ QImage opaqueOnWhite(const QImage& image) {
   painter.drawImage(0, 0, image);
   painter.end();
   return flat;
-}
-
-tl::expected<void, QString> writeJpegTo(QFile& out, const QImage& image, int quality) {
-  QImageWriter writer(&out, "jpeg");
-  writer.setQuality(quality);
-  if (!writer.write(image)) {
-    return tl::unexpected(writer.errorString());
-  }
-  if (!out.flush()) {
-    return tl::unexpected(out.errorString());
-  }
-  return {};
 }
 
 void syncFolder(const QString& folder) {
@@ -144,7 +132,7 @@ tl::expected<Prepared, QString> prepare(const QString& source, const Options& op
       return fail(decoded.error());
     }
     const QImage photo = opaqueOnWhite(*decoded);
-    if (auto written = writeJpegTo(*photoFile, photo, kEncodedPhotoQuality); !written) {
+    if (auto written = EncodeJpeg(*photoFile, photo, kEncodedPhotoQuality); !written) {
       return fail(written.error());
     }
     thumbnail = PhotoThumbnail::fromImage(photo, options.cellSize);
@@ -153,7 +141,7 @@ tl::expected<Prepared, QString> prepare(const QString& source, const Options& op
     return fail(systemError());
   }
   photoFile->close();
-  if (auto written = writeJpegTo(*thumbFile, thumbnail.image, -1); !written) {
+  if (auto written = EncodeJpeg(*thumbFile, thumbnail.image, -1); !written) {
     return fail(written.error());
   }
   thumbFile->close();

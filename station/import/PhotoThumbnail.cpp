@@ -3,8 +3,7 @@
 #include "import/ImportPictures.h"
 #include "import/PhotoImportStep.h"
 
-#include <QImageWriter>
-#include <QSaveFile>
+#include "JpegWriter.h"
 
 namespace PhotoThumbnail {
 
@@ -41,19 +40,7 @@ Thumbnail fromImage(const QImage& photo, QSize cellSize) {
 }
 
 tl::expected<void, QString> save(const QImage& thumbnail, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    return tl::unexpected(file.errorString());
-  }
-  QImageWriter writer(&file, "jpeg");
-  if (!writer.write(thumbnail)) {
-    file.cancelWriting();
-    return tl::unexpected(writer.errorString());
-  }
-  if (!file.commit()) {
-    return tl::unexpected(file.errorString());
-  }
-  return {};
+  return WriteJpegFile(path, thumbnail, -1);
 }
 
 } // namespace PhotoThumbnail

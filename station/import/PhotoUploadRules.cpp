@@ -1,5 +1,6 @@
 #include "import/PhotoUploadRules.h"
 
+#include "OperationLog.h"
 #include "ClientConfig.h"
 #include "import/ImportTexts.h"
 #include "PhotoRecord.h"
@@ -31,7 +32,7 @@ PhotoUploadRules::PhotoUploadRules(const ImportHandOvers& handOvers, const Impor
 
 void PhotoUploadRules::log(const QString& action) const {
   if (m_log.add) {
-    m_log.add(action, ImportText::kSucceeded, true);
+    m_log.add(action, kLogSucceeded, true);
   }
 }
 

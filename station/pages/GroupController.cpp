@@ -155,6 +155,11 @@ QPushButton* GroupController::ensureGroupButton(int group) {
 }
 
 void GroupController::showGroup(int group, bool clearSelection) {
+  makeCurrent(group);
+  m_pages.RefreshCommandStates(true, clearSelection, true);
+}
+
+void GroupController::makeCurrent(int group) {
   PageState& state = m_pages.state();
   state.CurrentGroup = group;
   state.RangeAnchor = -1;
@@ -163,7 +168,6 @@ void GroupController::showGroup(int group, bool clearSelection) {
     m_ui.btnDelGroup->setEnabled(group != 0);
   }
   markOnly(buttonFor(group));
-  m_pages.RefreshCommandStates(true, clearSelection, true);
 }
 
 void GroupController::moveSelectedTo(int target) {

@@ -32,6 +32,9 @@ public:
   // Creates the button of a group when it is missing (restored photos, undo).
   QPushButton* ensureGroupButton(int group);
   void showGroup(int group, bool clearSelection = true);
+  // Makes the group current and marks its button without filling the page, for a caller
+  // that fills it once itself.
+  void makeCurrent(int group);
   void moveSelectedTo(int target);
   void dissolveCurrent();
   void undo();

@@ -139,17 +139,7 @@ void PageController::FillPage(int page) {
     }
     const int index = indices[position];
     PhotoRecord* photo = m_photos.at(index);
-    CellContent content;
-    content.photoIndex = index;
-    content.fileName = photo->FileName;
-    content.scale = photo->Scale;
-    content.copies = photo->Copies;
-    content.paper = photo->Paper;
-    content.selected = photo->Selected;
-    content.printEnabled = photo->Copies >= 1 && !ClientConfig().OnlyPrintDownloadReceipt;
-    content.receiptEnabled = photo->Copies > 0;
-    cell->setContent(content);
-    cell->show();
+    m_grid->setPhoto(*cell, index, *photo);
     toPaint.append({cell, photo});
   }
   m_grid->paintCells(toPaint);
@@ -180,11 +170,14 @@ void PageController::refillPhotoCell(int photoIndex) {
 int PageController::pageCopies() const {
   int copies = 0;
   for (const TFrameThumb* cell : m_grid->cells()) {
-    if (!cell->isVisibleTo(cell->parentWidget()) || !cell->hasPhoto() || cell->copiesText() == QLatin1String("0") ||
-        !QFileInfo::exists(cell->fileName())) {
+    const int index = cell->photoIndex();
+    if (!cell->isVisibleTo(cell->parentWidget()) || index < 0 || index >= m_photos.size()) {
       continue;
     }
-    copies += cell->copiesShown();
+    const PhotoRecord& photo = *m_photos.at(index);
+    if (photo.Copies != 0 && QFileInfo::exists(photo.FileName)) {
+      copies += photo.Copies;
+    }
   }
   return copies;
 }
@@ -352,7 +345,6 @@ void PageController::deleteSelected() {
   if (ClientConfig().FTPUploadMode != 0 && m_ui.pbFTPTrans != nullptr && m_hooks.ftpQueueLength) {
     m_ui.pbFTPTrans->setMaximum(m_hooks.ftpQueueLength());
   }
-  RefreshCommandStates(false, false, true);
 }
 
 void PageController::deleteByKey(bool wholeGroup) {
@@ -385,9 +377,13 @@ void PageController::chooseLayout(int value, QRadioButton* clicked) {
   if (value == m_state.Layout) {
     return;
   }
-  m_state.Layout = value;
   // Saved with the configuration at exit or with the next save.
   EditClientConfig([value](TClientConfig& config) { config.Layout = static_cast<quint8>(value); });
+  applyLayout(value);
+}
+
+void PageController::applyLayout(int value) {
+  m_state.Layout = value;
   BuildGrid();
   RefreshCommandStates(true, false, false);
   if (!m_photos.isEmpty()) {
@@ -470,16 +466,11 @@ void PageController::onCellChange(TFrameThumb& cell, const CellChange& change) {
 
   if (!change.clicked) {
     m_model.applyToSelected(photo->Paper, photo->Copies);
-    FillPage(m_state.CurrentPage);
   }
 
   m_state.SelectedTemplate = photo->ColorIndex;
   if (showColorTemplatePage) {
     showColorTemplatePage();
-  }
-
-  if (cellInGrid) {
-    m_grid->repaint(cell, *photo);
   }
 
   if (change.shift) {
@@ -492,12 +483,12 @@ void PageController::onCellChange(TFrameThumb& cell, const CellChange& change) {
           m_photos.at(other->photoIndex())->Selected = true;
         }
       }
-      FillPage(m_state.CurrentPage);
     }
   } else {
     m_state.RangeAnchor = photo->Selected ? position : -1;
   }
 
+  // The page is filled once, here, for everything this change did to it.
   RefreshCommandStates(true, false, true);
   NotifyStateWriter();
 }

@@ -57,6 +57,9 @@ public:
   void deleteByKey(bool wholeGroup);
   // A layout radio button was clicked.
   void chooseLayout(int value, QRadioButton* clicked);
+  // Shows the pages with this many cells and makes the thumbnails again at their new size,
+  // with the progress bar; the caller has saved the layout.
+  void applyLayout(int value);
   [[nodiscard]] bool layoutLocked() const;
   // A photo joined the list (import, watched folder, restore): the group is counted and
   // paged again, and the photo's cell is filled when it falls on the current page.

@@ -84,27 +84,17 @@ ThumbnailPages* InstallPages(TfrmMain& window, ImportController* import) {
   shell.colorTemplateCount = [pages] { return pages->colorTemplateCount(); };
   shell.currentGroup = [pages] { return pages->pages().state().CurrentGroup; };
   shell.externalPrograms.regenerateSelectedThumbnails = [pages] { pages->regenerateSelectedThumbnails(); };
-  std::function<void(int, bool)> earlier = shell.settings.settingsClosed;
-  shell.settings.settingsClosed = [pages, earlier](int oldLayout, bool framePathChanged) {
-    if (earlier) {
-      earlier(oldLayout, framePathChanged);
+  shell.settings.settingsClosed.push_back([pages](const SettingsAccess::Change& change) {
+    if (const int layout = ClientConfig().Layout; layout != change.oldLayout) {
+      pages->pages().applyLayout(layout);
+      pages->spreadButtons();
     }
-    PageController& controller = pages->pages();
-    const int layout = ClientConfig().Layout;
-    if (layout != oldLayout) {
-      controller.state().Layout = layout;
-      pages->rebuildGrid();
-      controller.RefreshCommandStates(true, false, false);
-      if (!PhotoList().isEmpty()) {
-        pages->regeneration().start(false);
-      }
-    }
-    if (framePathChanged) {
+    if (change.framePathChanged) {
       pages->reloadFrames();
     }
     pages->reloadColorTemplates();
     pages->refillCurrentPage();
-  };
+  });
 
   window.createSteps().add(8, QStringLiteral("frame strip"), [pages] { pages->reloadFrames(); });
   window.createSteps().add(24, QStringLiteral("colour templates"), [pages] {

@@ -136,8 +136,8 @@ void PhotoSearch::reveal(int index) {
 void PhotoSearch::showFound(int index, bool groupChanged) {
   PageState& state = m_pages.state();
   const int group = state.CurrentGroup;
-  if (groupChanged && showGroup) {
-    showGroup(group);
+  if (groupChanged && makeGroupCurrent) {
+    makeGroupCurrent(group);
   }
   // The page that holds the photo.
   int position = 0;

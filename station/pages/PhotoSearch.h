@@ -27,8 +27,8 @@ public:
   PhotoSearch(const PagesUi& ui, PageController& pages, QObject* parent = nullptr);
   ~PhotoSearch() override;
 
-  // Shows the group of a photo without clearing its selection.
-  std::function<void(int group)> showGroup;
+  // Makes the group of a found photo current; the search then fills the page once.
+  std::function<void(int group)> makeGroupCurrent;
   // The store searched; default ProgramFolder() + "Photo".
   std::function<QString()> photoFolder;
 

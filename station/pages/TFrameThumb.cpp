@@ -115,21 +115,16 @@ void TFrameThumb::setPaper(int paper) {
   m_content.paper = m_cbbPaper->currentIndex();
 }
 
-int TFrameThumb::copiesShown() const {
-  bool ok = false;
-  const int copies = m_edtcopies->text().trimmed().toInt(&ok);
-  return ok ? copies : 1;
+void TFrameThumb::showCopies(int copies) {
+  m_content.copies = copies;
+  m_edtcopies->setText(QString::number(copies));
 }
-
-QString TFrameThumb::copiesText() const { return m_edtcopies->text(); }
-
-void TFrameThumb::setCopiesText(const QString& text) { m_edtcopies->setText(text); }
 
 void TFrameThumb::setContent(const CellContent& content) {
   m_content = content;
   m_lblFileName->setText(QFileInfo(content.fileName).completeBaseName());
   m_lblFileName->setToolTip(content.fileName);
-  m_edtcopies->setText(QString::number(content.copies));
+  showCopies(content.copies);
   setPaper(content.paper);
   setPrintButtons(content.printEnabled, content.receiptEnabled);
 }
@@ -225,16 +220,15 @@ void TFrameThumb::stepCopies(int tag) {
   if (!photoFileExists()) {
     return;
   }
-  const int copies = qMax(copiesShown() + tag, 0);
-  m_edtcopies->setText(QString::number(copies));
-  m_content.copies = copies;
+  const int copies = qMax(m_content.copies + tag, 0);
+  showCopies(copies);
   setPrintButtons(copies >= 1 && !ClientConfig().OnlyPrintDownloadReceipt, copies > 0);
   report(false, false);
 }
 
 void TFrameThumb::report(bool clicked, bool paperChanged) {
   CellChange change;
-  change.copies = copiesShown();
+  change.copies = m_content.copies;
   change.clicked = clicked;
   change.paperChanged = paperChanged;
   // The Shift of the last press on the picture belongs to that click only.

@@ -54,10 +54,10 @@ public:
   [[nodiscard]] bool isSelected() const { return m_content.selected; }
   [[nodiscard]] bool hasPhoto() const { return m_content.photoIndex >= 0; }
   [[nodiscard]] int paper() const;
-  // The number in the copies edit (1 when it does not read as a number).
-  [[nodiscard]] int copiesShown() const;
-  [[nodiscard]] QString copiesText() const;
-  void setCopiesText(const QString& text);
+  // The copies shown: the photo record's count as the cell was last filled or stepped. The
+  // record is the count; the cell never reads its own edit back.
+  [[nodiscard]] int copiesShown() const { return m_content.copies; }
+  void showCopies(int copies);
   void setPaper(int paper);
 
   void setContent(const CellContent& content);

@@ -104,7 +104,7 @@ ThumbCellStyle ThumbnailGrid::currentStyle() const {
   return {config.PrintMode, config.ShowCut, config.ShowPrinted};
 }
 
-void ThumbnailGrid::showPhoto(TFrameThumb& cell, int photoIndex, PhotoRecord& photo) {
+void ThumbnailGrid::setPhoto(TFrameThumb& cell, int photoIndex, const PhotoRecord& photo) {
   CellContent content;
   content.photoIndex = photoIndex;
   content.fileName = photo.FileName;
@@ -116,6 +116,10 @@ void ThumbnailGrid::showPhoto(TFrameThumb& cell, int photoIndex, PhotoRecord& ph
   content.receiptEnabled = photo.Copies > 0;
   cell.setContent(content);
   cell.show();
+}
+
+void ThumbnailGrid::showPhoto(TFrameThumb& cell, int photoIndex, PhotoRecord& photo) {
+  setPhoto(cell, photoIndex, photo);
   paintCells({{&cell, &photo}});
 }
 

@@ -47,8 +47,11 @@ public:
   // The visible cell showing the photo at index, or nullptr.
   [[nodiscard]] TFrameThumb* cellShowing(int photoIndex) const;
 
-  // Shows the photo in the cell (index, texts, copies, paper, buttons, selection) and
-  // paints it. onlyPrintDownloadReceipt disables the photo button.
+  // Puts the photo into the cell (index, texts, copies, paper, buttons, selection) without
+  // painting it: the one place a cell's content is made from its record. The photo button is
+  // off while only download receipts are sold.
+  void setPhoto(TFrameThumb& cell, int photoIndex, const PhotoRecord& photo);
+  // setPhoto, then paints the cell.
   void showPhoto(TFrameThumb& cell, int photoIndex, PhotoRecord& photo);
   // Hides the cell and forgets its photo and picture.
   void clearCell(TFrameThumb& cell);

@@ -19,7 +19,7 @@ ThumbnailPages::ThumbnailPages(const PagesUi& ui, TPhotoList& photos, QObject* p
   m_frames = new FrameStrip(m_ui, *m_pages, this);
   m_colors = new ColorTemplateStrip(m_ui, *m_pages, this);
   m_search = new PhotoSearch(m_ui, *m_pages, this);
-  m_search->showGroup = [this](int group) { m_groups->showGroup(group, false); };
+  m_search->makeGroupCurrent = [this](int group) { m_groups->makeCurrent(group); };
   m_regeneration = new ThumbRegeneration(m_ui, *m_pages, this);
   // The commands start the way an empty photo list leaves them: nothing to print, rotate or delete.
   m_pages->refreshCommandCaptions();

@@ -114,11 +114,13 @@ bool PrintFlow::printSelection(const PrintFlowHooks::Placement& place) {
   return printMany(TStartPrintTask::SelectedPhotos, place);
 }
 
+void PrintFlow::applyConfiguredReceiptMode() { setReceiptMode(ComputeReceiptMode(ClientConfig())); }
+
 bool PrintFlow::printMany(int mode, const PrintFlowHooks::Placement& place) {
   if (photos().isEmpty()) {
     return false;
   }
-  setReceiptMode(ComputeReceiptMode(ClientConfig()));
+  applyConfiguredReceiptMode();
   const std::optional<int> package = choosePackage(place);
   if (!package.has_value()) {
     return false;
@@ -131,7 +133,7 @@ bool PrintFlow::printBookmarks() {
   if (photos().isEmpty()) {
     return false;
   }
-  setReceiptMode(ComputeReceiptMode(ClientConfig()));
+  applyConfiguredReceiptMode();
   TStartPrintTask(*this, {TStartPrintTask::SelectedPhotos, 2, -1, std::nullopt}).run();
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OperationLog.h"
 #include "MessagePayload.h"
 #include "printflow/PrintFlowHooks.h"
 #include "printflow/ReceivableBills.h"
@@ -33,7 +34,6 @@ class TPhotoList;
 // UI thread only (the print thread reports through the window's port); owned by the window.
 class PrintFlow final {
 public:
-  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
   struct Setup {
     MessageTarget* printThreadTarget = nullptr; // the window's port for the print thread
@@ -62,11 +62,12 @@ public:
   [[nodiscard]] ReceiptPrinter& receipts() { return *m_receipts; }
   [[nodiscard]] ReceivableBills& bills() { return m_bills; }
   [[nodiscard]] TDownReceiptArray& downloadReceipts() { return m_downloadReceipts; }
-  // ReceiptMode: 1 receipts per job, 2 merged per request. Kept in the window's state when
-  // bound there, else here.
-  void bindReceiptMode(int* storage) { m_receiptMode = storage != nullptr ? storage : &m_ownReceiptMode; }
-  [[nodiscard]] int receiptMode() const { return *m_receiptMode; }
-  void setReceiptMode(int mode) { *m_receiptMode = mode; }
+  // ReceiptMode: 1 receipts per job, 2 merged per request. The print flow alone keeps it; the
+  // import asks for it through its hand-overs.
+  [[nodiscard]] int receiptMode() const { return m_receiptMode; }
+  void setReceiptMode(int mode) { m_receiptMode = mode; }
+  // Takes the mode the current settings give (at start, after the settings, per request).
+  void applyConfiguredReceiptMode();
   [[nodiscard]] bool receiptOnlyPricing() const { return m_receiptOnlyPricing; }
   void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
   [[nodiscard]] TPhotoList& photos() { return *m_setup.photos; }
@@ -131,7 +132,6 @@ private:
   std::unique_ptr<PrintJobAccounting> m_accounting;
   ReceivableBills m_bills;
   TDownReceiptArray m_downloadReceipts;
-  int m_ownReceiptMode = 1;
-  int* m_receiptMode = &m_ownReceiptMode;
+  int m_receiptMode = 1;
   bool m_receiptOnlyPricing = false;
 };

@@ -190,7 +190,9 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   setup.pauses = options.pauses;
   auto* holder = new PrintFlowHolder(std::make_unique<PrintFlow>(std::move(setup)), &window);
   PrintFlow& flow = holder->flow();
-  flow.bindReceiptMode(&window.state().receiptMode);
+  window.createSteps().add(20, QStringLiteral("receipt mode"), [&flow] { flow.applyConfiguredReceiptMode(); });
+  window.hooks().settings.settingsClosed.push_back(
+      [&flow](const SettingsAccess::Change&) { flow.applyConfiguredReceiptMode(); });
 
   setUpTaskList(window, flow);
   wirePrintBar(window, flow);
@@ -220,7 +222,7 @@ void ConnectPrintFlowToPages(PrintFlow& flow, ThumbnailPages& pages) {
     if (TFrameThumb* cell = controller.grid().cellAt(position)) {
       const QPushButton* receipt = cell->findChild<QPushButton*>(QStringLiteral("btnReceipt"));
       cell->setPrintButtons(false, receipt != nullptr && receipt->isEnabled());
-      cell->setCopiesText(QStringLiteral("0"));
+      cell->showCopies(0);
     }
   };
   hooks.currentGroup = [&controller] { return controller.state().CurrentGroup; };
@@ -228,7 +230,8 @@ void ConnectPrintFlowToPages(PrintFlow& flow, ThumbnailPages& pages) {
   hooks.notifyStateWriter = [&controller] { controller.NotifyStateWriter(); };
 
   pages.hooks().printCell = [&flow](TFrameThumb& cell, int tag) {
-    if (cell.copiesText() == QLatin1String("0") || cell.photoIndex() < 0) {
+    const int shown = cell.photoIndex();
+    if (shown < 0 || shown >= flow.photos().size() || flow.photos().at(shown)->Copies == 0) {
       return;
     }
     // Next to the cell, moved up as far as needed to stay inside the window.
@@ -243,7 +246,7 @@ void ConnectPrintFlowToPages(PrintFlow& flow, ThumbnailPages& pages) {
     // The picker is modal: the grid may be rebuilt meanwhile, so the cell is looked at again.
     flow.printCell(photoIndex, tag, besideCell, [guarded] {
       if (guarded) {
-        guarded->setCopiesText(QStringLiteral("0"));
+        guarded->showCopies(0);
       }
     });
   };

@@ -7,7 +7,7 @@
 #include "ImportInfo.h"
 #include "records/LocalRecordDatabase.h"
 #include "NameTables.h"
-#include "printflow/PrintPricing.h"
+#include "PrintPricing.h"
 #include "printflow/PrintRecordText.h"
 #include "PrintTask.h"
 #include "ReceiptPrinter.h"
@@ -36,7 +36,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
   const QString printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 
   const ExtraCharge extras = ChargeForExtras(task.ExtraCosts, task.Copies, config.ExtracostUsecopies);
-  log(QStringLiteral("打印照片：") + fileNo, QStringLiteral("操作成功 "), true);
+  log(QStringLiteral("打印照片：") + fileNo, kLogSucceeded, true);
   const JobCharge charge = ChargeForJob(task, config);
 
   QString photographer;
@@ -68,7 +68,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     row.photographer = photographer;
     stored = database->recordPrint(row);
   }
-  log(QStringLiteral("本地打印数据：") + fileNo, stored ? QStringLiteral("操作成功 ") : QStringLiteral("操作失败 "), stored);
+  log(QStringLiteral("本地打印数据：") + fileNo, stored ? kLogSucceeded : kLogFailed, stored);
 
   PrintRecordFields fields;
   fields.mid = account.mid;
@@ -89,7 +89,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     if (m_setup.records != nullptr) {
       m_setup.records->addOffline(record);
     }
-    log(QStringLiteral("添加离线打印数据：") + record, QStringLiteral("操作成功 "), true);
+    log(QStringLiteral("添加离线打印数据：") + record, kLogSucceeded, true);
   } else if (config.UserState == 0 && config.Registered && account.LoggedIn && m_setup.records != nullptr) {
     m_setup.records->addOnline(record);
   }

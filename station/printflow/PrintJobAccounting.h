@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OperationLog.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -17,7 +19,6 @@ struct PrintTask;
 // the handler of the print thread's synchronous report, while the thread waits.
 class PrintJobAccounting final {
 public:
-  using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
   struct Setup {
     std::function<LocalRecordDatabase*()> database; // empty or null: no local row

@@ -3,6 +3,7 @@
 #include "ClientConfig.h"
 #include "ImportInfo.h"
 #include "PhotoRecord.h"
+#include "PrintPricing.h"
 #include "PrintTask.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ bool ReceivableBills::addPhoto(const PhotoRecord& photo, bool packageUsed, int a
     if (packageUsed) {
       bill->SizeAmounts[paper] += amount;
     } else {
-      bill->SizeAmounts[paper] += photo.Copies * config.Price[paper];
+      bill->SizeAmounts[paper] += photo.Copies * PaperUnitPrice(config, int(paper), false);
     }
   }
   for (ExtraCostItem& item : bill->BillExtraCosts) {

@@ -3,7 +3,7 @@
 #include "ClientConfig.h"
 #include "PhotoList.h"
 #include "printflow/PrintFlow.h"
-#include "printflow/PrintPricing.h"
+#include "PrintPricing.h"
 #include "PrintTask.h"
 
 #include <algorithm>

@@ -99,10 +99,3 @@ bool LocalRecordDatabase::insertScrap(const ScrapRow& row) {
       {row.Mid, row.Date, row.Paper, row.ScrapCount, row.PrinterName, row.Desc}, QStringLiteral("scrap row"));
 }
 
-QString FormatExtNotes(const TExtaCostArray& items) {
-  QString notes;
-  for (auto it = items.crbegin(); it != items.crend(); ++it) {
-    notes += it->name + u':' + QString::number(it->price, 'f', 2) + u',';
-  }
-  return notes;
-}

@@ -61,6 +61,3 @@ private:
 
   QString m_connectionName;
 };
-
-// The extra-cost items as the print row keeps them: "name:price," each, last item first.
-[[nodiscard]] QString FormatExtNotes(const TExtaCostArray& items);

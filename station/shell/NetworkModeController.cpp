@@ -67,7 +67,7 @@ void NetworkModeController::offlineCommand() {
   setLoginItemAllowed(true);
   (void)SaveConfig();
   (void)SaveAccount();
-  AddLog(QStringLiteral("手动切换为离线模式"), QStringLiteral("操作成功 "), 1);
+  AddLog(QStringLiteral("手动切换为离线模式"), kLogSucceeded, 1);
 }
 
 void NetworkModeController::onNetError() {
@@ -80,7 +80,7 @@ void NetworkModeController::onNetError() {
   if (!goOffline) {
     return;
   }
-  AddLog(QStringLiteral("网络通讯异常，切换为离线模式"), QStringLiteral("操作成功 "), 1);
+  AddLog(QStringLiteral("网络通讯异常，切换为离线模式"), kLogSucceeded, 1);
   GoOffline();
   setLoginItemAllowed(true);
   EditUserInfo([](TUserInfo& info) { info.LoggedIn = false; });

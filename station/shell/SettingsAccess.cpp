@@ -5,7 +5,6 @@
 #include "shell/MainHttpReplies.h"
 #include "shell/MainWindowTexts.h"
 #include "shell/NetworkModeController.h"
-#include "printflow/ReceiptMode.h"
 #include "shell/ShellStartup.h"
 #include "shell/TfrmMain.h"
 #include "UserInfo.h"
@@ -45,10 +44,13 @@ void SettingsAccess::openSettings() {
 
 void SettingsAccess::afterSettings(int oldLayout, const QString& oldFramePath) {
   m_window.startup().applyMonitorTimer();
-  m_window.state().receiptMode = ComputeReceiptMode(ClientConfig());
   m_window.startup().checkLayoutButton();
   m_window.startup().applyReceiptOptions();
-  if (m_hooks.settingsClosed) {
-    m_hooks.settingsClosed(oldLayout, ClientConfig().FramePath != oldFramePath);
+  notifyClosed(m_hooks, Change{oldLayout, ClientConfig().FramePath != oldFramePath});
+}
+
+void SettingsAccess::notifyClosed(const Hooks& hooks, const Change& change) {
+  for (const ClosedHandler& handler : hooks.settingsClosed) {
+    handler(change);
   }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TfrmMain;
 
@@ -14,14 +15,24 @@ class SettingsAccess final {
 public:
   enum class LoginOutcome { Cancelled, LocalPassword, Online };
 
+  // What changed while the settings were open, for the areas that follow them.
+  struct Change {
+    int oldLayout = 0;
+    bool framePathChanged = false;
+  };
+  using ClosedHandler = std::function<void(const Change& change)>;
+
   struct Hooks {
     std::function<void()> showSettings;             // TfrmConfig, modal
     std::function<LoginOutcome()> loginForSettings; // TfrmLogin with the local-password box shown and checked
-    // After the settings closed: the parts of the window that other subsystems own follow
-    // (folder watch, grid and thumbnails on a layout change, frames on a frame folder change,
-    // the upload client, the colour template strip).
-    std::function<void(int oldLayout, bool framePathChanged)> settingsClosed;
+    // After the settings closed, each area that owns a part of the window follows them (folder
+    // watch, grid and thumbnails on a layout change, frames, receipt mode, the colour template
+    // strip). Every area adds its own handler; they run in the order they were added.
+    std::vector<ClosedHandler> settingsClosed;
   };
+
+  // Runs the settings-closed handlers, as closing the settings does.
+  static void notifyClosed(const Hooks& hooks, const Change& change);
 
   SettingsAccess(TfrmMain& window, const Hooks& hooks);
 

@@ -11,7 +11,6 @@
 #include "PrintPackageCatalogue.h"
 #include "ProgramFolder.h"
 #include "ReceiptDay.h"
-#include "printflow/ReceiptMode.h"
 #include "shell/RegisterReminder.h"
 #include "shell/StationStatusBar.h"
 #include "shell/TfrmMain.h"
@@ -54,8 +53,6 @@ void ShellStartup::addSteps() {
   // thread reports idle as soon as it runs) would otherwise replace the file it is read from.
   create.add(0, QStringLiteral("today's operation log"), [] { LoadLog(); });
   create.add(16, QStringLiteral("receipt options"), [this] { applyReceiptOptions(); });
-  create.add(20, QStringLiteral("receipt mode"),
-             [this] { m_window.state().receiptMode = ComputeReceiptMode(ClientConfig()); });
   create.add(22, QStringLiteral("receipt day"), [this] { resetReceiptDay(); });
   create.add(24, QStringLiteral("external programs and print packages"), [] {
     LoadThridPrograms();

@@ -13,5 +13,4 @@ struct ShellState {
   bool importBusy = false;       // an import batch runs
   bool netErrorPromptOpen = false;
   QString namePrefix = QStringLiteral("ABCD"); // prefix of batch folder and photo names; the mid once registered
-  int receiptMode = 1;                         // 1 receipts per job, 2 merged per request
 };

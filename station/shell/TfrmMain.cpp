@@ -148,7 +148,7 @@ void TfrmMain::routeShellMessages() {
                  [this](qint64 wParam, const MessagePayload& payload) { m_replies->onReply(wParam, payload); });
   m_router.route(WindowMessage::WM_NET_ERROR, [this](qint64, const MessagePayload&) { m_network->onNetError(); });
   m_router.route(WindowMessage::WM_PRINT_IDLE, [this](qint64, const MessagePayload&) {
-    AddLog(QStringLiteral("打印任务结束"), QStringLiteral("操作成功 "), 1);
+    AddLog(QStringLiteral("打印任务结束"), kLogSucceeded, 1);
     SaveLog();
     m_replies->onPrintQueueIdle();
   });

@@ -71,7 +71,7 @@ protected:
     queue = std::make_unique<TPrintThread>(std::move(dependencies));
   }
 
-  TPrintThread::AddLogFunction logFunction() {
+  AddLogFunction logFunction() {
     return [this](const QString& action, const QString& detail, bool success) {
       std::lock_guard lock(noticesLock);
       log.append(action + u'|' + detail + u'|' + (success ? u'1' : u'0'));

@@ -32,7 +32,7 @@ TEST_F(ImportWindow, AWatchedFolderTurnedOnInTheSettingsWorksWithoutARestart) {
     config.MonitorMode = 0;
     config.MonitorPath = watched;
   });
-  window.hooks().settings.settingsClosed(ClientConfig().Layout, false);
+  SettingsAccess::notifyClosed(window.hooks().settings, {ClientConfig().Layout, false});
   ASSERT_TRUE(window.import().watchedFolder().isWatching());
   TestPictures::writeJpeg(watched + QStringLiteral("/IMG_7.JPG"));
   ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
@@ -40,7 +40,7 @@ TEST_F(ImportWindow, AWatchedFolderTurnedOnInTheSettingsWorksWithoutARestart) {
 
   // Turned off again: the watch ends with the dialog.
   EditClientConfig([](TClientConfig& config) { config.MonitorFolder = false; });
-  window.hooks().settings.settingsClosed(ClientConfig().Layout, false);
+  SettingsAccess::notifyClosed(window.hooks().settings, {ClientConfig().Layout, false});
   EXPECT_FALSE(window.import().watchedFolder().isWatching());
   window.FormDestroy();
 }

@@ -80,7 +80,7 @@ protected:
 
   void TearDown() override { PrintPackages().clear(); }
 
-  PrintFlow::AddLogFunction logFunction() {
+  AddLogFunction logFunction() {
     return [this](const QString& action, const QString& detail, bool) { log.append(action + u'|' + detail); };
   }
 

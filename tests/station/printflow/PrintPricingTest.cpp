@@ -1,6 +1,6 @@
 #include "ClientConfig.h"
 #include "printflow/JobPrinterChoice.h"
-#include "printflow/PrintPricing.h"
+#include "PrintPricing.h"
 #include "printflow/PrintRecordText.h"
 #include "PrintTask.h"
 #include "printflow/ServicePaperSizeKey.h"

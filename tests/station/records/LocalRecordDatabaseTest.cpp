@@ -1,3 +1,4 @@
+#include "PrintPricing.h"
 #include "records/LocalRecordDatabase.h"
 
 #include <QSqlDatabase>

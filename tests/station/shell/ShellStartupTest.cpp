@@ -1,3 +1,4 @@
+#include "printflow/PrintFlow.h"
 #include "shell/CommandSlots.h"
 #include "records/LocalRecordDatabase.h"
 #include "PasswordDigest.h"
@@ -82,7 +83,7 @@ TEST_F(ShellStartupTest, EveryStartIsOfflineAndShowsTheConfiguredState) {
   EXPECT_FALSE(ui.right.chkPrintQrcode->isChecked());
   EXPECT_TRUE(ui.right.chkOnlyPrintDownloadReceipt->isChecked());
   EXPECT_FALSE(ui.right.chkPrintDownloadReceipt->isChecked());
-  EXPECT_EQ(window.state().receiptMode, 2);
+  EXPECT_EQ(window.printFlow().receiptMode(), 2);
   EXPECT_EQ(window.state().namePrefix, QStringLiteral("M2048"));
   EXPECT_TRUE(window.monitorTimer()->isActive());
   EXPECT_EQ(window.monitorTimer()->interval(), 120'000);
