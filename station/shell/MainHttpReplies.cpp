@@ -1,5 +1,6 @@
 #include "shell/MainHttpReplies.h"
 
+#include "AccountLogin.h"
 #include "ClientConfig.h"
 #include "ConfigStore.h"
 #include "shell/IPrompter.h"
@@ -65,34 +66,27 @@ void MainHttpReplies::showCounts(const QJsonObject& reply) {
 }
 
 void MainHttpReplies::acceptLogin(const QJsonObject& reply) {
-  const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
-  const qint64 maxIndex = JsonInteger(data.value(QStringLiteral("maxindex")));
-  const qint64 lastDir = JsonInteger(data.value(QStringLiteral("lastdir")));
-  // The numbers only ever grow, so no photo or folder number is issued twice.
-  EditUserInfo([&](TUserInfo& info) {
-    if (maxIndex > info.FileID) {
-      info.FileID = static_cast<int>(maxIndex);
-    }
-    if (lastDir > info.FolderId) {
-      info.FolderId = static_cast<int>(lastDir);
-    }
-    info.LoggedIn = true;
-  });
-  EditClientConfig([](TClientConfig& config) { config.Registered = true; });
+  ApplyLoginAccepted(ReadLoginData(reply));
+  followLogin(true);
+}
+
+void MainHttpReplies::followLogin(bool pauseFirst) {
   m_net.GoOnline();
   (void)SaveConfig();
-  (void)SaveAccount();
   if (m_hooks.startUpdateCheck) {
     m_hooks.startUpdateCheck(ClientConfig().SoftVersion);
   }
   m_ui.stsbrInfo->setPanelText(StatusPanel::ServerVersion, StatusTexts::serverVersionFetching());
   m_state.namePrefix = UserInfoSnapshot().mid;
   m_net.setLoginItemAllowed(false);
-  if (m_hooks.delay) {
+  if (pauseFirst && m_hooks.delay) {
     m_hooks.delay(500);
   }
   m_countRetries = 0;
   askTodaysCounts();
+  if (m_hooks.tellJournalOnline) {
+    m_hooks.tellJournalOnline();
+  }
   if (m_state.resumeAfterLogin) {
     m_state.resumeAfterLogin = false;
     if (m_hooks.pendingUploadCount) {

@@ -36,6 +36,10 @@ public:
   void askTodaysCounts();
   // The print queue fell idle: ask again while logged in.
   void onPrintQueueIdle();
+  // What follows every accepted login, automatic or by dialog: online mark, login entry off,
+  // update check, today's counts, the photo names' prefix and a recovery waiting for the login.
+  // The automatic login first lets the window settle for a moment (pauseFirst).
+  void followLogin(bool pauseFirst);
 
 private:
   void showCounts(const QJsonObject& reply);

@@ -7,18 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-qint64 JsonInteger(const QJsonValue& value) {
-  if (value.isDouble()) {
-    return value.toInteger();
-  }
-  if (value.isString()) {
-    bool ok = false;
-    const qint64 number = value.toString().trimmed().toLongLong(&ok);
-    return ok ? number : 0;
-  }
-  return 0;
-}
-
 MainReply ClassifyMainReply(qint64 wParam, const QString& text) {
   MainReply reply;
   const QString trimmed = text.trimmed();

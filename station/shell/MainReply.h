@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceReply.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -30,7 +32,3 @@ struct MainReply {
 
 // The parameters of today's print-count query: "start=yyyy-MM-dd 00:00:00&end=yyyy-MM-dd 23:59:59".
 [[nodiscard]] QString TodaysPrintQuery(const QDate& today);
-
-// An integer member that the service may send as a number or as digits in a string; 0 when
-// it is neither.
-[[nodiscard]] qint64 JsonInteger(const QJsonValue& value);

@@ -6,6 +6,7 @@
 #include "shell/NetworkModeController.h"
 #include "shell/SettingsAccess.h"
 #include "shell/ShellMessages.h"
+#include "shell/TfrmExit.h"
 #include "shell/TfrmHelp.h"
 
 #include <QDate>
@@ -36,6 +37,8 @@ struct ShellHooks {
   LeavePendingWork pendingWork;
   // TfrmExit's check; the station's local password unless replaced
   std::function<bool(const QString& typed)> exitPasswordAccepted;
+  // TfrmExit's logout of a logged-in station; none unless the account area is installed
+  TfrmExit::Logout exitLogout;
   std::function<void(bool restart)> powerOff; // restart or shut the machine down
 
   // Start-up

@@ -1,5 +1,12 @@
 #include "shell/TfrmExit.h"
 
+#include "AccountLogin.h"
+#include "MessagePort.h"
+#include "OperationLog.h"
+#include "ServiceReply.h"
+#include "UserInfo.h"
+#include "account/AccountTexts.h"
+#include "account/DialogReplyPort.h"
 #include "shell/IPrompter.h"
 #include "shell/MainWindowTexts.h"
 
@@ -42,7 +49,27 @@ TfrmExit::TfrmExit(const QString& caption, PasswordCheck check, IPrompter& promp
   connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfrmExit::setLogout(Logout logout) {
+  m_logout = std::move(logout);
+  if (m_port == nullptr) {
+    m_port = CreateDialogReplyPort(this, [this](qint64 wParam, const MessagePayload& payload) {
+      onLogoutReply(wParam, payload);
+    });
+  }
+}
+
 void TfrmExit::confirm() {
+  if (m_logout.applies && m_logout.applies()) {
+    if (!m_logout.accountCheck || !m_logout.accountCheck(m_edtPassword->text())) {
+      m_prompter.error(MainText::kErrorCaption, QStringLiteral("密码错误"));
+      m_edtPassword->setFocus();
+      m_edtPassword->selectAll();
+      return;
+    }
+    m_btnExit->setEnabled(false);
+    m_logout.request(m_port, RequestKind::Logout, QString());
+    return;
+  }
   if (m_check && m_check(m_edtPassword->text())) {
     accept();
     return;
@@ -50,4 +77,23 @@ void TfrmExit::confirm() {
   m_prompter.error(MainText::kErrorCaption, QStringLiteral("密码错误"));
   m_edtPassword->setFocus();
   m_edtPassword->selectAll();
+}
+
+void TfrmExit::onLogoutReply(qint64 wParam, const MessagePayload& payload) {
+  const QString mid = UserInfoSnapshot().mid;
+  if (wParam == 1) {
+    AddLog(AccountText::kLogoutOk + mid, QStringLiteral("操作成功 "), 1);
+    ApplyLoggedOut();
+    accept();
+    return;
+  }
+  AddLog(AccountText::kLogoutFailed + mid, QStringLiteral("操作失败 "), 0);
+  const auto failure = ParseServiceReply(payload.text());
+  const QString caption = failure ? JsonText(failure->value(QStringLiteral("result"))) : QString();
+  if (m_prompter.question(caption, AccountText::kForceExitQuestion)) {
+    AddLog(AccountText::kLogoutForced + mid, QStringLiteral("网络退出失败"), 0);
+    accept();
+    return;
+  }
+  m_btnExit->setEnabled(true);
 }

@@ -1,6 +1,7 @@
 #include "shell/TfrmMain.h"
 
 #include "ClientConfig.h"
+#include "account/AccountInstaller.h"
 #include "shell/CommandSlots.h"
 #include "Delay.h"
 #include "shell/ExternalProgramsController.h"
@@ -106,6 +107,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_import = InstallImport(*this);
   m_pages = InstallPages(*this, m_import);
   m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
+  InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
 }
 
@@ -114,6 +116,9 @@ bool TfrmMain::showExitDialog(const QString& caption) {
       caption,
       [this](const QString& typed) { return m_hooks.exitPasswordAccepted && m_hooks.exitPasswordAccepted(typed); },
       *m_prompter, this);
+  if (m_hooks.exitLogout.request) {
+    dialog.setLogout(m_hooks.exitLogout);
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountInstaller.h"
 #include "shell/MainWindowUi.h"
 #include "shell/MessageRouter.h"
 #include "printflow/PrintFlowInstaller.h"
@@ -44,6 +45,7 @@ struct MainWindowOptions {
   std::function<bool()> trayAvailable; // default: whether the desktop has a notification area
   IPrompter* prompter = nullptr;       // not owned; default: message boxes over the window
   PrintFlowOptions printFlow;          // printers and pauses of the print flow; default: the station's printers
+  AccountOptions account;              // how the account dialogs reach the service; default: TDataTrans
 };
 
 // The station's single full-screen window. It lays out the controls, owns the shell's small
