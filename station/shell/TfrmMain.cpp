@@ -19,6 +19,7 @@
 #include "OperationLog.h"
 #include "PasswordDigest.h"
 #include "printflow/PrintFlowInstaller.h"
+#include "preview/PreviewInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "shell/RegisterReminder.h"
@@ -107,6 +108,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_pages = InstallPages(*this, m_import);
   m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
+  InstallPreview(*this);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {
