@@ -114,15 +114,19 @@ void PreviewController::placeCrop() {
                      CropQualityFor(pixels, displayed.width() / m_photoSize.width(), m_initialCrop.size()));
 }
 
+void PreviewController::show(int photoIndex) {
+  m_index = photoIndex;
+  showPaperOf(*m_photos.at(photoIndex));
+  m_ui.frames->setChosen(m_photos.at(photoIndex)->FrameName);
+  render();
+}
+
 void PreviewController::step(int direction) {
   const int wanted = group();
   for (int i = m_index + direction; i >= 0 && i < m_photos.size(); i += direction) {
     if (m_photos.at(i)->Tag == wanted) {
-      m_index = i;
-      // Both directions: the print takes its paper from the list, so it must be this photo's.
-      showPaperOf(*m_photos.at(i));
-      m_ui.frames->setChosen(m_photos.at(i)->FrameName);
-      render();
+      // Both directions show the photo's paper: the print takes its paper from the list.
+      show(i);
       return;
     }
   }
@@ -310,10 +314,7 @@ void PreviewController::showNextAfterRemoval(int removedAt) {
   const int wanted = group();
   for (int i = removedAt; i < m_photos.size(); ++i) {
     if (m_photos.at(i)->Tag == wanted) {
-      m_index = i;
-      showPaperOf(*m_photos.at(i));
-      m_ui.frames->setChosen(m_photos.at(i)->FrameName);
-      render();
+      show(i);
       return;
     }
   }

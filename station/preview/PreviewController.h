@@ -75,6 +75,8 @@ private:
   [[nodiscard]] QSize paperPixels() const;
   [[nodiscard]] int paper() const;
   void showPaperOf(const PhotoRecord& photo);
+  // Another photo of the list: its paper and frame in the panels, rendered.
+  void show(int photoIndex);
   void recorded(PhotoRecord& photo);
   void log(const QString& action, const QString& detail, bool success) const;
   // After the shown photo left the list at index: the next photo of the group, or close.
