@@ -22,6 +22,23 @@ inline constexpr std::array<PaperDimension, 8> PaperDimensions{{
     {8.268f, 11.639f},
 }};
 
+// Pixels a print of each paper needs at 300 dpi (short side, long side): what the preview's
+// crop frame takes its proportion from and judges the photo's resolution against.
+struct PaperPixelSize {
+  int shortSide;
+  int longSide;
+};
+inline constexpr std::array<PaperPixelSize, 8> PaperPixels300{{
+    {1240, 1844},
+    {1548, 2140},
+    {1844, 2434},
+    {1844, 2740},
+    {1240, 2434},
+    {1240, 1754},
+    {1754, 2480},
+    {2480, 3508},
+}};
+
 // Side of the printed QR code as a fraction of the photo's short side.
 inline constexpr std::array<float, 8> QrCodeFractions{0.18f, 0.15f, 0.14f, 0.10f, 0.18f, 0.18f, 0.14f, 0.25f};
 

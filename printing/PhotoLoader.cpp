@@ -144,6 +144,20 @@ ImageResult<QImage> DecodeImageBytesScaled(const QByteArray& bytes, QSize bounds
   return decodeBytes(bytes, name, bounds);
 }
 
+ImageResult<QSize> UprightImageSize(const QByteArray& bytes, const QString& name) {
+  InitialiseImageDecoding();
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (!reader.canRead() || !size.isValid()) {
+    return tl::unexpected(cannotDecode(name, QStringLiteral("not a picture whose size can be read")));
+  }
+  return swapsAxes(reader.transformation()) ? size.transposed() : size;
+}
+
 ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const TColorTemplate* colorTemplate) {
   auto decoded = DecodeImageFile(path);
   if (!decoded) {

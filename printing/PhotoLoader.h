@@ -52,6 +52,10 @@ void InitialiseImageDecoding();
 // DecodeImageFileScaled for bytes already read; name appears in the reasons.
 [[nodiscard]] ImageResult<QImage> DecodeImageBytesScaled(const QByteArray& bytes, QSize bounds, const QString& name);
 
+// The size a picture has once decoded upright (EXIF orientation applied), read from its
+// header without decoding the pixels: what a reduced-size decode stands for.
+[[nodiscard]] ImageResult<QSize> UprightImageSize(const QByteArray& bytes, const QString& name);
+
 // A photo prepared for printing: decoded, turned by the job's rotation (90 or -270: a quarter
 // turn clockwise; 180 or -180: half a turn; 270 or -90: three quarters; anything else: none),
 // the colour template applied when one is given, as a 24-bit (RGB32) bitmap.

@@ -20,6 +20,7 @@
 #include "OperationLog.h"
 #include "PasswordDigest.h"
 #include "printflow/PrintFlowInstaller.h"
+#include "preview/PreviewInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "shell/RegisterReminder.h"
@@ -109,6 +110,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
+  InstallPreview(*this);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {

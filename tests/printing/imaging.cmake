@@ -2,6 +2,7 @@ ortivo_add_test(printing_imaging_tests
   SOURCES
     ColorAdjustmentTest.cpp ColorTemplateFileTest.cpp ComposedSheetGalleryTest.cpp ImageProbe.h
     PageComposerTest.cpp PageLayoutTest.cpp PhotoGeometryTest.cpp PhotoLoaderTest.cpp PhotoTextTest.cpp
+    PreviewImagingTest.cpp
     RecordingPrinterBackend.h
   LIBS ortivo_printing)
 target_compile_definitions(printing_imaging_tests PRIVATE ORTIVO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
