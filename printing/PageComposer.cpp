@@ -79,7 +79,7 @@ tl::expected<QImage, QString> loadQrPicture(const ComposeEnvironment& environmen
   }
   auto picture = DecodeImageFile(fallback);
   if (!picture) {
-    return failure(QStringLiteral("default QR picture: ") + picture.error().reason);
+    return failure(QStringLiteral("默认二维码图片：") + picture.error().reason);
   }
   return std::move(*picture);
 }
@@ -91,7 +91,7 @@ tl::expected<PhotoAssets, QString> loadAssets(const ComposeEnvironment& environm
   if (!job.framePath.isEmpty() && QFile::exists(job.framePath)) {
     auto frame = DecodeImageFile(job.framePath);
     if (!frame) {
-      return failure(QStringLiteral("frame: ") + frame.error().reason);
+      return failure(QStringLiteral("相框：") + frame.error().reason);
     }
     assets.frame = std::move(*frame);
   }
@@ -109,7 +109,7 @@ tl::expected<PhotoAssets, QString> loadAssets(const ComposeEnvironment& environm
 tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, PhotoAssets assets,
                                                   ComposerKind kind, const ComposeSettings& settings) {
   if (photo.isNull()) {
-    return failure(QStringLiteral("photo %1 has no pixels").arg(job.photoNumber));
+    return failure(QStringLiteral("照片 %1 没有像素").arg(job.photoNumber));
   }
   if (photo.format() != QImage::Format_RGB32) {
     photo.convertTo(QImage::Format_RGB32);
@@ -120,7 +120,7 @@ tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, con
     const QSize box = FourByEightPhotoBox(page);
     QImage sheet(page, QImage::Format_RGB32);
     if (sheet.isNull()) {
-      return failure(QStringLiteral("no memory for a %1 x %2 sheet").arg(page.width()).arg(page.height()));
+      return failure(QStringLiteral("内存不足，无法生成 %1 x %2 的页面").arg(page.width()).arg(page.height()));
     }
     sheet.fill(Qt::white);
     {
@@ -165,13 +165,13 @@ tl::expected<PreparedPage, QString> prepareForDevice(const QImage& photo, const 
   const DeviceRect rectangle = ToDeviceRect(composed.placement);
   const QSize size(rectangle.right - rectangle.left, rectangle.bottom - rectangle.top);
   if (size.isEmpty()) {
-    return failure(QStringLiteral("the photo has no area on the page"));
+    return failure(QStringLiteral("照片在页面上没有可打印的区域"));
   }
   const QSize unturned = composed.turn ? size.transposed() : size;
   QImage bits =
       photo.size() == unturned ? photo : photo.scaled(unturned, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (bits.isNull()) {
-    return failure(QStringLiteral("no memory to scale the photo to %1 x %2").arg(size.width()).arg(size.height()));
+    return failure(QStringLiteral("内存不足，无法把照片缩放到 %1 x %2").arg(size.width()).arg(size.height()));
   }
   if (composed.turn) {
     RotateBitmap90(bits);
@@ -183,16 +183,16 @@ tl::expected<std::unique_ptr<IPrintDocument>, QString> openDocument(const Compos
                                                                     const QString& printerName,
                                                                     const QString& documentName) {
   if (!environment.backend) {
-    return failure(QStringLiteral("no printer backend"));
+    return failure(QStringLiteral("没有打印机接口"));
   }
   environment.backend->setDefaultPrinter(printerName);
   // Copies are sent as pages, so the spooler is asked for one.
   std::unique_ptr<IPrintDocument> document = environment.backend->beginDocument(printerName, documentName, 1);
   if (!document) {
-    return failure(QStringLiteral("cannot open printer \"%1\"").arg(printerName));
+    return failure(QStringLiteral("无法打开打印机“%1”").arg(printerName));
   }
   if (document->pageSizePixels().isEmpty() || !document->painter()) {
-    return failure(QStringLiteral("printer \"%1\" offers no page to draw on").arg(printerName));
+    return failure(QStringLiteral("打印机“%1”没有提供可绘制的页面").arg(printerName));
   }
   return document;
 }
@@ -204,35 +204,35 @@ ComposeResult sendPages(IPrintDocument& document, const QList<PreparedPage>& pag
   for (int repetition = 0; repetition < repetitions; ++repetition) {
     for (const PreparedPage& page : pages) {
       if (!first && !document.newPage()) {
-        return failure(QStringLiteral("printer \"%1\" refused a new page").arg(printerName));
+        return failure(QStringLiteral("打印机“%1”拒绝了新页面").arg(printerName));
       }
       first = false;
       QPainter* painter = document.painter();
       if (!painter) {
-        return failure(QStringLiteral("printer \"%1\" offers no page to draw on").arg(printerName));
+        return failure(QStringLiteral("打印机“%1”没有提供可绘制的页面").arg(printerName));
       }
       SendBitmapToDevice(*painter, page.rectangle, page.bits);
     }
   }
   // A job the spooler refused was not printed; saying so lets it be tried again.
   if (!document.finish()) {
-    return failure(QStringLiteral("printer \"%1\" did not accept the document").arg(printerName));
+    return failure(QStringLiteral("打印机“%1”没有接受打印文档").arg(printerName));
   }
   return {};
 }
 
 tl::expected<QImage, QString> exportCanvas(const ComposeSettings& settings, int paperIndex) {
   if (!IsValidPaperIndex(paperIndex)) {
-    return failure(QStringLiteral("unknown paper size %1").arg(paperIndex));
+    return failure(QStringLiteral("未知的纸张规格 %1").arg(paperIndex));
   }
   if (settings.ExportDPI <= 0) {
-    return failure(QStringLiteral("no export resolution set"));
+    return failure(QStringLiteral("没有设置输出分辨率"));
   }
   const PaperDimension paper = PaperDimensions[static_cast<std::size_t>(paperIndex)];
   QImage canvas(InchesToPixels(paper.shortSide, settings.ExportDPI), InchesToPixels(paper.longSide, settings.ExportDPI),
                 QImage::Format_RGB32);
   if (canvas.isNull()) {
-    return failure(QStringLiteral("no memory for the export canvas"));
+    return failure(QStringLiteral("内存不足，无法生成输出画布"));
   }
   return canvas;
 }
@@ -260,7 +260,7 @@ ComposeResult drawAndExport(QImage& canvas, const QImage& photo, const ComposedP
   }
   const QString path = exportPath(settings, photoNumber);
   if (auto written = WriteJpegFile(path, canvas, 95, settings.ExportDPI); !written) {
-    return failure(QStringLiteral("cannot write %1: %2").arg(path, written.error()));
+    return failure(QStringLiteral("无法写入 %1：%2").arg(path, written.error()));
   }
   return {};
 }

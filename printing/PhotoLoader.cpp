@@ -28,11 +28,11 @@ ImageResult<QByteArray> readWhole(const QString& path) {
     return tl::unexpected(cannotOpen(path, file.errorString()));
   }
   if (file.size() > kMaxPictureFileBytes) {
-    return tl::unexpected(cannotOpen(path, QStringLiteral("file of %1 bytes is too large").arg(file.size())));
+    return tl::unexpected(cannotOpen(path, QStringLiteral("文件太大（%1 字节）").arg(file.size())));
   }
   QByteArray bytes = file.readAll();
   if (bytes.isEmpty()) {
-    return tl::unexpected(cannotDecode(path, QStringLiteral("empty file")));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("文件是空的")));
   }
   return bytes;
 }
@@ -68,17 +68,17 @@ bool swapsAxes(QImageIOHandler::Transformations transformation) {
 ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSize& bounds) {
   InitialiseImageDecoding();
   if (bytes.isEmpty()) {
-    return tl::unexpected(cannotDecode(path, QStringLiteral("empty file")));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("文件是空的")));
   }
   if (isTruncatedJpeg(bytes)) {
-    return tl::unexpected(cannotDecode(path, QStringLiteral("the JPEG data is cut off")));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("JPEG 数据不完整")));
   }
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   if (!reader.canRead()) {
-    return tl::unexpected(cannotDecode(path, QStringLiteral("not a picture that can be decoded")));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("不是可以解码的图片")));
   }
   // Formats that cannot tell their size before decoding are decoded whole and scaled after.
   const QSize size = reader.size();
@@ -96,7 +96,7 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
     const qint64 outputBytes = qint64{outputSize.width()} * outputSize.height() * 4;
     if (outputBytes > qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024) {
       return tl::unexpected(cannotDecode(
-          path, QStringLiteral("%1 x %2 pixels exceed the decoding limit").arg(size.width()).arg(size.height())));
+          path, QStringLiteral("%1 x %2 像素超过解码上限").arg(size.width()).arg(size.height())));
     }
   } else {
     scaleAfterwards = bounds.isValid();
@@ -130,7 +130,7 @@ ImageResult<QImage> DecodeImageFile(const QString& path) { return decode(path, Q
 
 ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds) {
   if (!bounds.isValid() || bounds.isEmpty()) {
-    return tl::unexpected(cannotDecode(path, QStringLiteral("empty thumbnail size")));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("缩略图尺寸为空")));
   }
   return decode(path, bounds);
 }
@@ -139,7 +139,7 @@ ImageResult<QByteArray> ReadImageFile(const QString& path) { return readWhole(pa
 
 ImageResult<QImage> DecodeImageBytesScaled(const QByteArray& bytes, QSize bounds, const QString& name) {
   if (!bounds.isValid() || bounds.isEmpty()) {
-    return tl::unexpected(cannotDecode(name, QStringLiteral("empty thumbnail size")));
+    return tl::unexpected(cannotDecode(name, QStringLiteral("缩略图尺寸为空")));
   }
   return decodeBytes(bytes, name, bounds);
 }

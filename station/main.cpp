@@ -1,5 +1,6 @@
 #include "CoreRuntime.h"
 #include "SingleInstance.h"
+#include "shell/QtTranslations.h"
 #include "shell/StationSkin.h"
 #include "shell/TfrmMain.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   QApplication app(argc, argv);
+  InstallQtTranslations(app);
   // The window may hide in the notification area while a dialog closes; only the window's
   // own close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);

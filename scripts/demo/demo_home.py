@@ -70,6 +70,8 @@ def config_dat(home):
         ("sys", [
             # A demo must not register itself to start with the desktop session.
             ("AutoRun", "0"),
+            # A page of nine thumbnails shows the frames, schemes and copies side by side.
+            ("Layout", "9"),
             ("FramePath", os.path.join(home, FRAME_FOLDER)),
             ("MonitorPath", os.path.join(home, WATCHED_FOLDER)),
             ("MonitorFolder", "1"),

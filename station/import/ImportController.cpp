@@ -250,8 +250,13 @@ void ImportController::onBatchFinished() {
   }
 
   m_lastBatchEnd = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-  if (m_window.startImportBlink) {
-    m_window.startImportBlink();
+  // Only a drive can be removed; chosen files and the watched folder just end.
+  if (!m_batchRoots.isEmpty()) {
+    if (m_window.startImportBlink) {
+      m_window.startImportBlink();
+    }
+  } else {
+    setStatus(StatusPanel::Import, StatusTexts::importFinished());
   }
   EditUserInfo([](TUserInfo& user) { ++user.FolderId; });
   SaveAccount();

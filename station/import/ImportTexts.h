@@ -14,10 +14,10 @@ inline const QString kOfflineRecord = QStringLiteral("添加离线上传记录�
 inline const QString kOfflineFile = QStringLiteral("添加离线上传文件：");
 inline const QString kOfflineWatched = QStringLiteral("添加离线上传：");
 
-// The import dialog's choices: every picture the station reads, then one format each. The
-// texts are the station's own, "*.tfii" included.
+// The import dialog's choices: every picture the station reads, then one format each, under
+// the station's own names. Qt separates patterns by blanks; TIFF files end in .tif or .tiff.
 inline const QString kImportFilter = QStringLiteral(
-    "All (*.jpg *.jpeg *.bmp *.png *.tfii);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
-    "Png(*.png);;tiff(*.tiff)");
+    "All (*.jpg *.jpeg *.bmp *.png *.tif *.tiff);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
+    "Bitmaps (*.bmp);;Png(*.png);;tiff(*.tif *.tiff)");
 
 } // namespace ImportText

@@ -101,12 +101,12 @@ tl::expected<Prepared, QString> prepare(const QString& source, const Options& op
     return tl::unexpected(header.error());
   }
   if (!QDir().mkpath(options.folderPath)) {
-    return tl::unexpected(QStringLiteral("cannot create the folder ") + options.folderPath);
+    return tl::unexpected(QStringLiteral("无法创建文件夹 ") + options.folderPath);
   }
   const auto photoFile = openTemporary(options.folderPath);
   const auto thumbFile = openTemporary(options.folderPath);
   if (!photoFile || !thumbFile) {
-    return tl::unexpected(QStringLiteral("cannot write in ") + options.folderPath);
+    return tl::unexpected(QStringLiteral("无法写入 ") + options.folderPath);
   }
   prepared.tempPhoto = photoFile->fileName();
   prepared.tempThumb = thumbFile->fileName();

@@ -19,6 +19,17 @@ std::optional<PhotographerPrompt::Names> PhotographerPrompt::askWithDialog(QWidg
   return Names{dialog.photographer(), dialog.printOperator()};
 }
 
+namespace {
+
+// A name whose list is empty cannot be chosen, so only a name the picker offers and the
+// batch lacks keeps the question open.
+bool namesComplete(const TImportInfo& batch, const TClientConfig& config) {
+  return (!batch.Photographer.isEmpty() || config.Photographers.isEmpty()) &&
+         (!batch.Operator.isEmpty() || config.PrinterNamer.isEmpty());
+}
+
+} // namespace
+
 void PhotographerPrompt::settle(TImportInfo& batch, bool duringBatch) {
   const TClientConfig& config = ClientConfig();
   if (!config.EnablePhotoGrapher || (duringBatch && batch.ImportCount <= 3)) {
@@ -27,7 +38,7 @@ void PhotographerPrompt::settle(TImportInfo& batch, bool duringBatch) {
   if (config.Photographers.isEmpty() && config.PrinterNamer.isEmpty()) {
     return;
   }
-  if ((!batch.Photographer.isEmpty() && !batch.Operator.isEmpty()) || m_answered.contains(batch.FolderName)) {
+  if (namesComplete(batch, config)) {
     return;
   }
   if (!config.DefaultPhotographer.isEmpty() && !config.DefaultPrinterNamer.isEmpty()) {
@@ -38,6 +49,5 @@ void PhotographerPrompt::settle(TImportInfo& batch, bool duringBatch) {
   if (const std::optional<Names> names = m_ask()) {
     batch.Photographer = names->photographer;
     batch.Operator = names->printOperator;
-    m_answered.insert(batch.FolderName);
   }
 }

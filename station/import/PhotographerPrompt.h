@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -12,8 +11,9 @@ struct TImportInfo;
 // Who took and who prints the photos of an import batch. When EnablePhotoGrapher is on and
 // names are configured, a batch without both names takes the default photographer and
 // operator when both are set, and otherwise asks the operator (TfrmPhotographerName).
-// A cancelled question leaves the names empty and is asked again later; an answer, even one
-// with a list that had no names, settles the batch. UI thread; owned by the import controller.
+// A cancelled question, or an answer that left a name empty although its list offers names,
+// is asked again at the next photo and at the batch end. UI thread; owned by the import
+// controller.
 class PhotographerPrompt final {
 public:
   struct Names {
@@ -33,5 +33,4 @@ public:
 
 private:
   Ask m_ask;
-  QSet<QString> m_answered;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLayout>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -14,3 +15,23 @@ class QWidget;
 // control order. A bar that has a layout is spread by it, and is only asked to lay out
 // again. UI thread only.
 void SpreadButtons(QWidget* bar);
+
+// A layout that spreads its visible widgets as SpreadRects does, on every resize of its bar,
+// so a bar whose width follows the screen stays spread between activations.
+class SpreadLayout final : public QLayout {
+public:
+  explicit SpreadLayout(QWidget* bar);
+  ~SpreadLayout() override;
+  Q_DISABLE_COPY_MOVE(SpreadLayout)
+
+  void addItem(QLayoutItem* item) override;
+  [[nodiscard]] int count() const override;
+  [[nodiscard]] QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSize() const override;
+  void setGeometry(const QRect& rect) override;
+
+private:
+  QList<QLayoutItem*> m_items;
+};

@@ -77,6 +77,7 @@ ThumbnailPages* InstallPages(TfrmMain& window, ImportController* import) {
   shell.pageCount = [pages] { return pages->pageCount(); };
   shell.rebuildGrid = [pages] { pages->rebuildGrid(); };
   shell.refillCurrentPage = [pages] { pages->refillCurrentPage(); };
+  shell.deleteSelectedByKey = [pages] { pages->deleteSelectedPhotos(); };
   shell.deleteGroupPhotos = [pages] { pages->deleteGroupPhotos(); };
   shell.deselectGroup = [pages] { pages->deselectGroup(); };
   shell.undoGroupMoves = [pages] { pages->undoGroupMoves(); };

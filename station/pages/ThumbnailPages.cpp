@@ -53,6 +53,8 @@ int ThumbnailPages::pageCount() const { return m_pages->state().PageCount(); }
 
 void ThumbnailPages::deselectGroup() { m_pages->deselectAll(); }
 
+void ThumbnailPages::deleteSelectedPhotos() { m_pages->deleteByKey(false); }
+
 void ThumbnailPages::deleteGroupPhotos() { m_pages->deleteByKey(true); }
 
 void ThumbnailPages::undoGroupMoves() { m_groups->undo(); }

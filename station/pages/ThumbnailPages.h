@@ -47,6 +47,7 @@ public:
   [[nodiscard]] int pageCount() const;
   // Keys.
   void deselectGroup();     // Q
+  void deleteSelectedPhotos(); // Delete
   void deleteGroupPhotos(); // Shift+Delete
   void undoGroupMoves();    // Ctrl+Z
   void dissolveGroups();    // Ctrl+D

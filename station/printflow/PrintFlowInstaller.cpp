@@ -9,9 +9,14 @@
 #include "shell/MessageRouter.h"
 #include "pages/PageController.h"
 #include "PhotoList.h"
+#include "ProgramFolder.h"
 #include "printflow/PrintFlow.h"
+#include "printflow/PrinterSetup.h"
 #include "printflow/PrintTaskListModel.h"
+#include "PrinterBackend.h"
 #include "ReceiptPrinter.h"
+#include "shell/IPrompter.h"
+#include "shell/CommandSlots.h"
 #include "StationPrinters.h"
 #include "pages/TFrameThumb.h"
 #include "shell/TfrmMain.h"
@@ -20,18 +25,35 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+// A picker's top left corner in the window, moved up as far as needed for the picker to stay
+// inside the window (on a small screen the print bar sits close to its bottom edge).
+QPoint keptInside(const QWidget& window, QPoint topLeft, const QSize& dialogSize) {
+  topLeft.setY(qMax(0, qMin(topLeft.y(), window.height() - dialogSize.height())));
+  return window.mapToGlobal(topLeft);
+}
+
+const QString kQrcodeTip =
+    QStringLiteral("照片上打印下载二维码：已上传的照片用自己的二维码，其余照片用程序目录中的 qrcode.bmp");
+const QString kQrcodeMissing = QStringLiteral(
+    "程序目录中没有 qrcode.bmp：还没有上传的照片将不打印二维码。\n请把二维码图片存为 qrcode.bmp 放入程序目录。");
 
 // Keeps the print flow alive as long as the window: a child object of the window.
 class PrintFlowHolder final : public QObject {
@@ -99,7 +121,7 @@ void wirePrintBar(TfrmMain& window, PrintFlow& flow) {
     return [&window, &right, button](const QSize& dialogSize) {
       const QPoint inWindow(right.pnlRight->x() + button->x() - dialogSize.width() - 5,
                             right.pnlPrintAll->y() + button->y() + 13);
-      return window.mapToGlobal(inWindow);
+      return keptInside(window, inWindow, dialogSize);
     };
   };
   QObject::connect(right.btnPrintCurrentPage, &QPushButton::clicked, &window,
@@ -125,6 +147,15 @@ void wirePrintBar(TfrmMain& window, PrintFlow& flow) {
   flow.hooks().enablePrintAccounts = [button = right.btnPrintAccounts](bool enabled) { button->setEnabled(enabled); };
 
   bindOption(right.chkPrintQrcode, &TClientConfig::PrintQrcode);
+  // Photos without a QR code of their own print the program folder's qrcode.bmp; without it
+  // they print none, which the operator learns once, when ticking the box.
+  right.chkPrintQrcode->setToolTip(kQrcodeTip);
+  QObject::connect(right.chkPrintQrcode, &QCheckBox::clicked, &window, [&window, hinted = false](bool checked) mutable {
+    if (checked && !hinted && !QFileInfo::exists(ProgramFolder() + QStringLiteral("qrcode.bmp"))) {
+      hinted = true;
+      window.prompter().information(QStringLiteral("提示"), kQrcodeMissing);
+    }
+  });
   bindOption(right.chkPrintDownloadReceipt, &TClientConfig::PrintDownloadReceipt);
   bindOption(right.chkOnlyPrintDownloadReceipt, &TClientConfig::OnlyPrintDownloadReceipt, [&flow] {
     if (flow.hooks().refreshCommandStates) {
@@ -169,6 +200,29 @@ void fillImportHandOvers(TfrmMain& window, PrintFlow& flow) {
   }
 }
 
+// "打印机属性" over the station's printers.
+void bindPrinterSetup(TfrmMain& window, std::shared_ptr<PrinterBackend> backend) {
+  window.commands().bind(window.ui().menus.mniPrintSet, [&window, backend] {
+    const QString caption = QStringLiteral("打印机属性");
+    PrinterSetup::Seams seams;
+    seams.printers = backend->printerNames();
+    seams.defaultPrinter = backend->defaultPrinterName();
+    seams.isCupsPrinter = [](const QString& printer) {
+      return QPrinterInfo::availablePrinterNames().contains(printer);
+    };
+    seams.choose = [&window, caption](const QStringList& printers, const QString& preselected) {
+      bool chosen = false;
+      const QString printer = QInputDialog::getItem(&window, caption, QStringLiteral("打印机："), printers,
+                                                    std::max(0, static_cast<int>(printers.indexOf(preselected))),
+                                                    false, &chosen);
+      return chosen ? std::optional<QString>(printer) : std::nullopt;
+    };
+    seams.openPage = [](const QUrl& page) { return QDesktopServices::openUrl(page); };
+    seams.inform = [&window, caption](const QString& text) { window.prompter().information(caption, text); };
+    PrinterSetup::run(seams);
+  });
+}
+
 } // namespace
 
 PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
@@ -196,6 +250,7 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
 
   setUpTaskList(window, flow);
   wirePrintBar(window, flow);
+  bindPrinterSetup(window, options.backend);
   fillImportHandOvers(window, flow);
 
   window.messages().route(WindowMessage::WM_PRINT_TASK,
@@ -234,12 +289,10 @@ void ConnectPrintFlowToPages(PrintFlow& flow, ThumbnailPages& pages) {
     if (shown < 0 || shown >= flow.photos().size() || flow.photos().at(shown)->Copies == 0) {
       return;
     }
-    // Next to the cell, moved up as far as needed to stay inside the window.
+    // Next to the cell.
     const auto besideCell = [&cell](const QSize& dialogSize) {
       const QWidget* window = cell.window();
-      QPoint topLeft = cell.mapTo(window, QPoint(cell.width(), 0));
-      topLeft.setY(qMax(0, qMin(topLeft.y(), window->height() - dialogSize.height())));
-      return window->mapToGlobal(topLeft);
+      return keptInside(*window, cell.mapTo(window, QPoint(cell.width(), 0)), dialogSize);
     };
     const int photoIndex = cell.photoIndex();
     QPointer<TFrameThumb> guarded(&cell);

@@ -4,6 +4,8 @@
 
 PrintTaskListView::PrintTaskListView(QWidget* parent) : QTreeView(parent) {
   setObjectName(QStringLiteral("lvPrintTask"));
+  // Photo names share their prefix; their numbers at the end tell the rows apart.
+  setTextElideMode(Qt::ElideMiddle);
 }
 
 void PrintTaskListView::paintEvent(QPaintEvent* event) {

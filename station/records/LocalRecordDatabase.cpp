@@ -99,3 +99,26 @@ bool LocalRecordDatabase::insertScrap(const ScrapRow& row) {
       {row.Mid, row.Date, row.Paper, row.ScrapCount, row.PrinterName, row.Desc}, QStringLiteral("scrap row"));
 }
 
+
+std::array<int, 5> LocalRecordDatabase::printedCopies(const QString& printDate) const {
+  std::array<int, 5> copies{};
+  QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+  QSqlQuery query(db);
+  if (!db.isOpen() ||
+      !query.prepare(QStringLiteral("select Paper, sum(Copies) from print where PrintDate = ? and Type = 0 "
+                                    "group by Paper"))) {
+    return copies;
+  }
+  query.addBindValue(printDate);
+  if (!query.exec()) {
+    qWarning("local record database: today's prints not read: %s", qPrintable(query.lastError().text()));
+    return copies;
+  }
+  while (query.next()) {
+    const int paper = query.value(0).toInt();
+    if (paper >= 0 && paper < static_cast<int>(copies.size())) {
+      copies[static_cast<size_t>(paper)] = query.value(1).toInt();
+    }
+  }
+  return copies;
+}

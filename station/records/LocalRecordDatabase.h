@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The station's own record of prints, imported photos and scrapped paper: SQLite in
 // ProgramFolder()/data/Data.db, the tables created when missing, every statement with
 // bound parameters. One object is one connection and belongs to the thread that made it
@@ -55,6 +57,10 @@ public:
   bool recordPrint(const PrintRow& row);
   bool insertUpload(const UploadRow& row);
   bool insertScrap(const ScrapRow& row);
+  // Photo copies printed on the day (yyyy-MM-dd) on the papers 4 x 6, 5 x 7, 6 x 8, 6 x 9
+  // and 4 x 8, in that order; receipt-only prints use no photo paper and are left out.
+  // Zeros when the database cannot answer.
+  [[nodiscard]] std::array<int, 5> printedCopies(const QString& printDate) const;
 
 private:
   bool execute(const QString& statement, const QList<QVariant>& values, const QString& what);

@@ -46,6 +46,22 @@ void MainHttpReplies::onPrintQueueIdle() {
   if (UserInfoSnapshot().LoggedIn) {
     m_countRetries = 0;
     askTodaysCounts();
+  } else {
+    showLocalCounts();
+  }
+}
+
+void MainHttpReplies::showLocalCounts() {
+  if (!UserInfoSnapshot().LoggedIn && m_hooks.localPrintCounts) {
+    setCounters(m_hooks.localPrintCounts());
+  }
+}
+
+void MainHttpReplies::setCounters(const std::array<int, 5>& counts) {
+  QLabel* const labels[] = {m_ui.right.lbl4x6, m_ui.right.lbl5x7, m_ui.right.lbl6x8, m_ui.right.lbl6x9,
+                            m_ui.right.lbl4x8};
+  for (size_t i = 0; i < counts.size(); ++i) {
+    labels[i]->setText(QString::number(counts[i]));
   }
 }
 
@@ -58,11 +74,7 @@ void MainHttpReplies::showCounts(const QJsonObject& reply) {
     return;
   }
   m_countRetries = 0;
-  QLabel* const labels[] = {m_ui.right.lbl4x6, m_ui.right.lbl5x7, m_ui.right.lbl6x8, m_ui.right.lbl6x9,
-                            m_ui.right.lbl4x8};
-  for (size_t i = 0; i < counts->size(); ++i) {
-    labels[i]->setText(QString::number((*counts)[i]));
-  }
+  setCounters(*counts);
 }
 
 void MainHttpReplies::acceptLogin(const QJsonObject& reply) {

@@ -3,6 +3,7 @@
 #include "shell/StationStatusBar.h"
 #include "shell/ThumbArea.h"
 #include "shell/UiFactory.h"
+#include "shell/WindowFit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -23,7 +24,6 @@ void MainWindowUi::setup(QWidget* window) {
 
   pbOfflineData = new QProgressBar(window);
   pbOfflineData->setObjectName(QStringLiteral("pbOfflineData"));
-  pbOfflineData->setFixedHeight(12);
   pbOfflineData->setTextVisible(false);
   pbOfflineData->setRange(0, 100);
   pbOfflineData->setValue(0);
@@ -32,6 +32,8 @@ void MainWindowUi::setup(QWidget* window) {
   stsbrInfo = new StationStatusBar(window);
 
   auto* layout = new QVBoxLayout(window);
+  // The window takes the screen's size whatever its parts ask for; fit() makes them give way.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(top.pnlTootle);
@@ -40,4 +42,13 @@ void MainWindowUi::setup(QWidget* window) {
   layout->addWidget(stsbrInfo);
 
   menus.setup(window);
+  fit(FitWindow(window->size()));
+}
+
+void MainWindowUi::fit(const WindowFit& sizes) {
+  top.fit(sizes);
+  thumbs.fit(sizes);
+  right.fit(sizes);
+  pbOfflineData->setFixedHeight(sizes.progressBar);
+  stsbrInfo->setFixedHeight(sizes.statusBar);
 }

@@ -9,6 +9,7 @@ class QFrame;
 class QProgressBar;
 class QWidget;
 class StationStatusBar;
+struct WindowFit;
 
 // Every control of the main window, built once and owned by the window's widget tree.
 // The pointers are named like the controls' objectNames.
@@ -22,4 +23,6 @@ struct MainWindowUi {
   StationStatusBar* stsbrInfo = nullptr;
 
   void setup(QWidget* window);
+  // Sizes the bars and the right panel for the window's size (on every resize).
+  void fit(const WindowFit& sizes);
 };

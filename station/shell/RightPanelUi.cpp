@@ -1,8 +1,10 @@
 #include "shell/RightPanelUi.h"
 
 #include "shell/MainWindowTexts.h"
+#include "pages/ButtonSpreading.h"
 #include "printflow/PrintTaskListView.h"
 #include "shell/UiFactory.h"
+#include "shell/WindowFit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -19,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kPanelWidth = 370;
-constexpr int kFrameHeight = 225;
-constexpr int kUploadHeight = 93;
-constexpr int kAdjustHeight = 191;
-constexpr int kCountersHeight = 35;
-
 QLabel* sectionTitle(QWidget* parent, const QString& text) {
   auto* title = new QLabel(text, parent);
   UiFactory::setRole(title, "section");
@@ -42,7 +38,6 @@ QPushButton* arrowButton(QWidget* parent, const QString& name, const QString& gl
 
 void RightPanelUi::setup(QWidget* parent) {
   pnlRight = UiFactory::panel(parent, QStringLiteral("pnlRight"));
-  pnlRight->setFixedWidth(kPanelWidth);
   setupFrameStrip();
   setupTaskList();
   setupUploadProgress();
@@ -63,11 +58,22 @@ void RightPanelUi::setup(QWidget* parent) {
   layout->addWidget(pnlLayout);
   layout->addWidget(pnltool);
   layout->addWidget(pnlPrintAll);
+  fit(WindowFit{});
+}
+
+void RightPanelUi::fit(const WindowFit& sizes) {
+  pnlRight->setFixedWidth(sizes.rightWidth);
+  pnlFrame->setFixedHeight(sizes.frameStrip);
+  pnlFTP->setFixedHeight(sizes.uploadPanel);
+  pnlAdjust->setFixedHeight(sizes.adjustPanel);
+  pnlPrintInfo->setFixedHeight(sizes.counters);
+  pnlLayout->setFixedHeight(sizes.layoutChoice);
+  pnltool->setFixedHeight(sizes.receiptOptions);
+  pnlPrintAll->setFixedHeight(sizes.printBar);
 }
 
 void RightPanelUi::setupFrameStrip() {
   pnlFrame = UiFactory::panel(pnlRight, QStringLiteral("pnlFrame"));
-  pnlFrame->setFixedHeight(kFrameHeight);
   UiFactory::setRole(pnlFrame, "card");
   btnPrevFrame = arrowButton(pnlFrame, QStringLiteral("btnPrevFrame"), QStringLiteral("‹"), -1);
   btnNextFrame = arrowButton(pnlFrame, QStringLiteral("btnNextFrame"), QStringLiteral("›"), 1);
@@ -108,6 +114,8 @@ void RightPanelUi::setupTaskList() {
   lvPrintTask->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvPrintTask->setFocusPolicy(Qt::NoFocus);
   lvPrintTask->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The list takes what the fixed parts leave; on a small screen that may be a few rows.
+  lvPrintTask->setMinimumHeight(48);
   // The print thread's queue model replaces this header-only model when it exists.
   auto* columns = new QStandardItemModel(0, 4, lvPrintTask);
   columns->setHorizontalHeaderLabels(
@@ -124,7 +132,6 @@ void RightPanelUi::setupTaskList() {
 
 void RightPanelUi::setupUploadProgress() {
   pnlFTP = UiFactory::panel(pnlRight, QStringLiteral("pnlFTP"));
-  pnlFTP->setFixedHeight(kUploadHeight);
   UiFactory::setRole(pnlFTP, "card");
   pbFTPTrans = new QProgressBar(pnlFTP);
   pbFTPTrans->setObjectName(QStringLiteral("pbFTPTrans"));
@@ -153,7 +160,6 @@ void RightPanelUi::setupUploadProgress() {
 
 void RightPanelUi::setupAdjust() {
   pnlAdjust = UiFactory::panel(pnlRight, QStringLiteral("pnlAdjust"));
-  pnlAdjust->setFixedHeight(kAdjustHeight);
   UiFactory::setRole(pnlAdjust, "card");
   pnlAdjust->setEnabled(false); // enabled while photos are selected
 
@@ -170,7 +176,9 @@ void RightPanelUi::setupAdjust() {
   header->addWidget(btnColorNext);
 
   pnlColorTemplate = UiFactory::panel(pnlAdjust, QStringLiteral("pnlColorTemplate"));
-  pnlColorTemplate->setFixedHeight(32);
+  // The strip and the bars give way when the panel shrinks with a small screen.
+  pnlColorTemplate->setMinimumHeight(20);
+  pnlColorTemplate->setMaximumHeight(32);
   auto* strip = new QHBoxLayout(pnlColorTemplate);
   strip->setContentsMargins(0, 0, 0, 0);
   strip->setSpacing(6);
@@ -178,8 +186,9 @@ void RightPanelUi::setupAdjust() {
     QPushButton* b = UiFactory::button(pnlColorTemplate, QStringLiteral("btn%1").arg(i + 3), {});
     b->setProperty("Tag", i);
     b->setCheckable(true);
-    b->setFixedHeight(30);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setMinimumHeight(18);
+    b->setMaximumHeight(30);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     b->hide();
     UiFactory::setRole(b, "template");
     strip->addWidget(b);
@@ -214,7 +223,8 @@ void RightPanelUi::setupAdjust() {
     slider->setObjectName(QString::fromLatin1(r.barName));
     slider->setRange(-100, 100);
     slider->setFocusPolicy(Qt::NoFocus);
-    slider->setFixedHeight(22);
+    slider->setMinimumHeight(12);
+    slider->setMaximumHeight(22);
     QLabel* value = UiFactory::label(pnlAdjust, QString::fromLatin1(r.valueName), QStringLiteral("0"));
     value->setFixedWidth(30);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -236,7 +246,6 @@ void RightPanelUi::setupAdjust() {
 
 void RightPanelUi::setupCounters() {
   pnlPrintInfo = UiFactory::panel(pnlRight, QStringLiteral("pnlPrintInfo"));
-  pnlPrintInfo->setFixedHeight(kCountersHeight);
   auto* layout = new QHBoxLayout(pnlPrintInfo);
   layout->setContentsMargins(10, 0, 10, 0);
   layout->setSpacing(2);
@@ -260,7 +269,6 @@ void RightPanelUi::setupCounters() {
 
 void RightPanelUi::setupLayoutChoice() {
   pnlLayout = UiFactory::panel(pnlRight, QStringLiteral("pnlLayout"));
-  pnlLayout->setFixedHeight(30);
   auto* layout = new QHBoxLayout(pnlLayout);
   layout->setContentsMargins(10, 0, 10, 0);
   layout->setSpacing(2);
@@ -278,7 +286,6 @@ void RightPanelUi::setupLayoutChoice() {
 
 void RightPanelUi::setupReceiptOptions() {
   pnltool = UiFactory::panel(pnlRight, QStringLiteral("pnltool"));
-  pnltool->setFixedHeight(30);
   chkPrintQrcode = new QCheckBox(MainText::kPrintQrcode, pnltool);
   chkPrintQrcode->setObjectName(QStringLiteral("chkPrintQrcode"));
   chkOnlyPrintDownloadReceipt = new QCheckBox(MainText::kOnlyPrintDownloadReceipt, pnltool);
@@ -309,14 +316,10 @@ void RightPanelUi::setupPrintBar() {
     b->setEnabled(false);
   }
   UiFactory::setRole(btnPrintSelect, "print");
-  auto* layout = new QGridLayout(pnlPrintAll);
-  layout->setContentsMargins(10, 8, 10, 10);
-  layout->setSpacing(8);
-  QPushButton* const order[] = {btnPrintAccounts, btnPrintCurrentPage, btnPrintBookMark, btnPrintSelect};
-  for (int i = 0; i < 4; ++i) {
-    QPushButton* b = order[i];
-    b->setFixedHeight(34);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(b, i / 2, i % 2);
+  // One row: equal shares of the bar's width over its full height, in control order.
+  auto* layout = new SpreadLayout(pnlPrintAll);
+  for (QPushButton* b : {btnPrintAccounts, btnPrintCurrentPage, btnPrintBookMark, btnPrintSelect}) {
+    b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout->addWidget(b);
   }
 }

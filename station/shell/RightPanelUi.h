@@ -11,6 +11,7 @@ class QRadioButton;
 class QSlider;
 class QTreeView;
 class QWidget;
+struct WindowFit;
 
 // The right part pnlRight: frame strip, print task list, upload progress, colour
 // adjustment, today's counters, layout choice, receipt options and the print bar.
@@ -72,6 +73,8 @@ struct RightPanelUi {
   static constexpr std::array<int, 8> kLayouts{1, 2, 4, 8, 9, 16, 25, 36};
 
   void setup(QWidget* parent);
+  // The panel's width and its parts' heights for the window size.
+  void fit(const WindowFit& sizes);
 
 private:
   void setupFrameStrip();

@@ -22,6 +22,7 @@ struct ShellHooks {
   std::function<int()> pageCount;
   std::function<void()> rebuildGrid;        // rebuild the cells for the current layout
   std::function<void()> refillCurrentPage;  // show the current page again
+  std::function<void()> deleteSelectedByKey; // Delete
   std::function<void()> deleteGroupPhotos;  // Shift+Delete
   std::function<void()> deselectGroup;      // Q
   std::function<void()> undoGroupMoves;     // Ctrl+Z

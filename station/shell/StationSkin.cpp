@@ -80,7 +80,8 @@ QLabel[role="placeholder"] { color: #9aa5b1; font-size: 12px; }
 QLabel[role="counter"] { color: #e03131; font-weight: bold; font-size: 14px; }
 QFrame#pnlPrintInfo, QFrame#pnlLayout, QFrame#pnltool { background: #ffffff; border-bottom: 1px solid #e6eaf0; }
 QFrame#pnlPrintAll { background: #f7f9fb; }
-QPushButton[role="print"] { background: #2f80ed; border-color: #2f80ed; color: #ffffff; font-weight: bold; font-size: 14px; }
+QPushButton[role="print"] { background: #2f80ed; border-color: #2f80ed; color: #ffffff; font-weight: bold; font-size: 13px; }
+QFrame#pnlPrintAll QPushButton { padding: 0 2px; border-radius: 0; }
 QPushButton[role="print"]:hover { background: #1f6fdc; color: #ffffff; }
 QPushButton[role="print"]:disabled { background: #a9c7f3; border-color: #a9c7f3; color: #eef4fd; }
 

@@ -3,13 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
-constexpr int kBarHeight = 24;
-} // namespace
-
 StationStatusBar::StationStatusBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("stsbrInfo"));
-  setFixedHeight(kBarHeight);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -41,6 +41,10 @@ QString importDone() {
   return QStringLiteral("照片导入完成,请移除设备!");
 }
 
+QString importFinished() {
+  return QStringLiteral("照片导入完成");
+}
+
 std::optional<QString> recoveryStage(qint64 stage) {
   switch (stage) {
   case 0: return QStringLiteral("正在恢复图片");

@@ -28,7 +28,10 @@ namespace StatusTexts {
 [[nodiscard]] QString photoCount(int count);
 [[nodiscard]] QString importing();
 [[nodiscard]] QString manualImporting();
+// After a batch from a removable drive, which the operator may now pull out.
 [[nodiscard]] QString importDone();
+// After a batch of chosen files or of the watched folder: there is no device to remove.
+[[nodiscard]] QString importFinished();
 // The text of a recovery stage 0 to 6; nothing for other stages.
 [[nodiscard]] std::optional<QString> recoveryStage(qint64 stage);
 [[nodiscard]] QString updating();

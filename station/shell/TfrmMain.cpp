@@ -38,10 +38,12 @@
 #include "shell/ThumbArea.h"
 #include "shell/TrayController.h"
 #include "UserInfo.h"
+#include "shell/WindowFit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -144,6 +146,10 @@ void TfrmMain::installDefaultHooks() {
     return hint.exec() == QDialog::Accepted;
   };
   m_hooks.replies.delay = [](int milliseconds) { Delay(milliseconds); };
+  m_hooks.replies.localPrintCounts = [this] {
+    return m_database ? m_database->printedCopies(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))
+                      : std::array<int, 5>{};
+  };
   m_hooks.externalPrograms.programs = [] { return ThridPrograms(); };
   m_hooks.externalPrograms.selectedPhotoPaths = [this] {
     return ExternalProgramsController::selectedPaths(PhotoList(), m_hooks.currentGroup ? m_hooks.currentGroup() : 0);
@@ -206,7 +212,7 @@ void TfrmMain::wireMenus() {
   m_commands->bind(m.mniReStart, [this] { leaveAndPowerOff(true); });
   m_commands->bind(m.mniShuntDown, [this] { leaveAndPowerOff(false); });
   m_commands->bind(m.mniHelp, [this] { showHelp(); });
-  m_commands->bind(m.mniMin, [this] { showMinimized(); });
+  m_commands->bind(m.mniMin, [this] { m_tray->minimiseByMenu(); });
   m_commands->bind(m.mniShow, [this] {
     m_state.startupDone = true;
     m_tray->removeIcon();
@@ -241,6 +247,7 @@ void TfrmMain::addShellSteps() {
   });
   m_createSteps.add(9, QStringLiteral("bookmark count"),
                     [this] { m_ui.right.btnPrintBookMark->setText(MainText::kPrintBookMark.arg(0)); });
+  m_createSteps.add(15, QStringLiteral("today's local print counts"), [this] { m_replies->showLocalCounts(); });
   m_createSteps.add(20, QStringLiteral("clear resume after login"), [this] { m_state.resumeAfterLogin = false; });
   m_createSteps.add(21, QStringLiteral("program icon"), [this] { applyProgramIcon(); });
   m_createSteps.add(26, QStringLiteral("colour template strip"), [this] {
@@ -368,7 +375,7 @@ void TfrmMain::runShellKey(ShellKey key) {
   case ShellKey::PrintSelected: m_ui.right.btnPrintSelect->click(); break;
   case ShellKey::Import: t.btnImport->click(); break;
   case ShellKey::Search: t.btnSearch->click(); break;
-  case ShellKey::DeleteSelected: t.btnDelete->click(); break;
+  case ShellKey::DeleteSelected: call(m_hooks.deleteSelectedByKey); break;
   case ShellKey::DeleteGroup: call(m_hooks.deleteGroupPhotos); break;
   case ShellKey::RotateLeft: t.btnLRotate->click(); break;
   case ShellKey::RotateRight: t.btnRRotate->click(); break;
@@ -401,6 +408,9 @@ void TfrmMain::showHelp() {
 void TfrmMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!m_state.startupDone) {
+    // A desktop without a window manager never activates the window, and the grid that
+    // photos arrive in is built on activation: the first showing builds it too.
+    QMetaObject::invokeMethod(this, &TfrmMain::FormActivate, Qt::QueuedConnection);
     // After the window is on screen, so the start-up dialogs appear over it.
     QMetaObject::invokeMethod(this, &TfrmMain::FormShow, Qt::QueuedConnection);
   }
@@ -415,6 +425,7 @@ void TfrmMain::changeEvent(QEvent* event) {
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  m_ui.fit(FitWindow(size()));
   m_ui.stsbrInfo->spreadEvenly(width());
 }
 

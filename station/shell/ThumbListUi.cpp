@@ -3,23 +3,18 @@
 #include "shell/MainWindowTexts.h"
 #include "shell/ThumbArea.h"
 #include "shell/UiFactory.h"
+#include "shell/WindowFit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kGroupBarHeight = 30;
-constexpr int kCommandBarHeight = 35;
-} // namespace
-
 void ThumbListUi::setup(QWidget* parent) {
   using namespace UiFactory;
   pnlThumbList = panel(parent, QStringLiteral("pnlThumbList"));
 
   pnlGroup = panel(pnlThumbList, QStringLiteral("pnlGroup"));
-  pnlGroup->setFixedHeight(kGroupBarHeight);
   btnAddGroup = button(pnlGroup, QStringLiteral("btnAddGroup"), MainText::kAddGroup, 84);
   btnDelGroup = button(pnlGroup, QStringLiteral("btnDelGroup"), MainText::kDelGroup, 84);
   pnlGroupBtton = panel(pnlGroup, QStringLiteral("pnlGroupBtton"));
@@ -47,7 +42,6 @@ void ThumbListUi::setup(QWidget* parent) {
   sScrollBar = pnlList->scrollBar();
 
   pnlPage = panel(pnlThumbList, QStringLiteral("pnlPage"));
-  pnlPage->setFixedHeight(kCommandBarHeight);
   btnImport = button(pnlPage, QStringLiteral("btnImport"), MainText::kImport);
   btnSelectAll = button(pnlPage, QStringLiteral("btnSelectAll"), MainText::kSelectAll);
   btnPrevPage = button(pnlPage, QStringLiteral("btnPrevPage"), MainText::kPrevPage);
@@ -72,9 +66,8 @@ void ThumbListUi::setup(QWidget* parent) {
   pageLayout->setSpacing(6);
   for (QPushButton* b : {btnImport, btnSelectAll, btnPrevPage, btnNext, btnLRotate, btnRRotate, btnAddToGroup, btnDelete,
                          btnSearch, btnPrintThumb}) {
-    b->setFixedHeight(kCommandBarHeight - 6);
     b->setMinimumWidth(60);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     pageLayout->addWidget(b, 1);
   }
 
@@ -84,4 +77,10 @@ void ThumbListUi::setup(QWidget* parent) {
   layout->addWidget(pnlGroup);
   layout->addWidget(pnlList, 1);
   layout->addWidget(pnlPage);
+  fit(WindowFit{});
+}
+
+void ThumbListUi::fit(const WindowFit& sizes) {
+  pnlGroup->setFixedHeight(sizes.groupBar);
+  pnlPage->setFixedHeight(sizes.commandBar);
 }

@@ -5,6 +5,7 @@ class QPushButton;
 class QScrollBar;
 class QWidget;
 class ThumbArea;
+struct WindowFit;
 
 // The left part pnlThumbList: group bar, thumbnail area and command bar.
 struct ThumbListUi {
@@ -29,4 +30,6 @@ struct ThumbListUi {
   QPushButton* btnPrintThumb = nullptr;
 
   void setup(QWidget* parent);
+  // The bars' heights for the window size.
+  void fit(const WindowFit& sizes);
 };

@@ -2,36 +2,30 @@
 
 #include "shell/MainWindowTexts.h"
 #include "shell/UiFactory.h"
+#include "shell/WindowFit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-constexpr int kBarHeight = 35;
-constexpr int kButtonWidth = 130;
-} // namespace
-
 void TopBarUi::setup(QWidget* parent) {
   using namespace UiFactory;
   pnlTootle = panel(parent, QStringLiteral("pnlTootle"));
-  pnlTootle->setFixedHeight(kBarHeight);
 
   imgIcon = label(pnlTootle, QStringLiteral("imgIcon"), {});
   imgIcon->setFixedSize(24, 24);
   imgIcon->setScaledContents(true);
   lblCaption = label(pnlTootle, QStringLiteral("lblCaption"), MainText::kDefaultCaption);
 
-  btnFolder = button(pnlTootle, QStringLiteral("btnFolder"), MainText::kFolder, kButtonWidth);
+  btnFolder = button(pnlTootle, QStringLiteral("btnFolder"), MainText::kFolder);
   btnFolder->hide();
-  btnThridProgram = button(pnlTootle, QStringLiteral("btnThridProgram"), MainText::kThridProgram, kButtonWidth);
-  btnSet = button(pnlTootle, QStringLiteral("btnSet"), MainText::kSet, kButtonWidth);
-  btnNetState = button(pnlTootle, QStringLiteral("btnNetState"), MainText::kNetState, kButtonWidth);
-  btnLogin = button(pnlTootle, QStringLiteral("btnLogin"), MainText::kLogin, kButtonWidth);
-  btnExitWindows = button(pnlTootle, QStringLiteral("btnExitWindows"), MainText::kExitWindows, kButtonWidth);
+  btnThridProgram = button(pnlTootle, QStringLiteral("btnThridProgram"), MainText::kThridProgram);
+  btnSet = button(pnlTootle, QStringLiteral("btnSet"), MainText::kSet);
+  btnNetState = button(pnlTootle, QStringLiteral("btnNetState"), MainText::kNetState);
+  btnLogin = button(pnlTootle, QStringLiteral("btnLogin"), MainText::kLogin);
+  btnExitWindows = button(pnlTootle, QStringLiteral("btnExitWindows"), MainText::kExitWindows);
   for (QPushButton* b : {btnFolder, btnThridProgram, btnSet, btnNetState, btnLogin, btnExitWindows}) {
-    b->setFixedHeight(kBarHeight);
     setRole(b, "topbar");
   }
   setRole(btnExitWindows, "topbar-exit");
@@ -45,5 +39,13 @@ void TopBarUi::setup(QWidget* parent) {
   layout->addStretch(1);
   for (QPushButton* b : {btnFolder, btnThridProgram, btnSet, btnNetState, btnLogin, btnExitWindows}) {
     layout->addWidget(b);
+  }
+  fit(WindowFit{});
+}
+
+void TopBarUi::fit(const WindowFit& sizes) {
+  pnlTootle->setFixedHeight(sizes.topBar);
+  for (QPushButton* b : {btnFolder, btnThridProgram, btnSet, btnNetState, btnLogin, btnExitWindows}) {
+    b->setFixedSize(sizes.topButtonWidth, sizes.topBar);
   }
 }

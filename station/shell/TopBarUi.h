@@ -4,6 +4,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QWidget;
+struct WindowFit;
 
 // The top bar pnlTootle: program icon, title and the right-aligned command buttons.
 struct TopBarUi {
@@ -18,4 +19,6 @@ struct TopBarUi {
   QPushButton* btnExitWindows = nullptr;
 
   void setup(QWidget* parent);
+  // The bar's height and its buttons' sizes for the window size.
+  void fit(const WindowFit& sizes);
 };

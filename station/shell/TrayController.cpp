@@ -1,6 +1,7 @@
 #include "shell/TrayController.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -9,6 +10,9 @@ TrayController::TrayController(QWidget* window, QMenu* pmIcon, std::function<voi
                                std::function<bool()> trayAvailable, QObject* parent)
     : QObject(parent), m_window(window), m_pmIcon(pmIcon), m_showWindow(std::move(showWindow)),
       m_trayAvailable(trayAvailable ? std::move(trayAvailable) : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }) {
+  if (m_window != nullptr) {
+    m_window->installEventFilter(this);
+  }
 }
 
 TrayController::~TrayController() = default;
@@ -38,6 +42,25 @@ void TrayController::hideToBackground() {
   m_icon->setToolTip(QApplication::applicationDisplayName());
   m_icon->show();
   m_window->hide();
+}
+
+void TrayController::minimiseByMenu() {
+  if (m_window == nullptr) {
+    return;
+  }
+  m_minimisingByMenu = true;
+  m_window->showMinimized();
+  m_minimisingByMenu = false;
+}
+
+bool TrayController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_window && event->type() == QEvent::WindowStateChange && !m_minimisingByMenu &&
+      m_window->isMinimized()) {
+    // A window hidden without an icon could never be brought back, so without a notification
+    // area it stays minimised on the taskbar. Hiding waits for the state change to finish.
+    QMetaObject::invokeMethod(this, &TrayController::hideToBackground, Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TrayController::removeIcon() {

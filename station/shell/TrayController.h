@@ -14,7 +14,9 @@ class QWidget;
 // application icon and title; a left click shows the window (the icon stays), a right click
 // opens pmIcon. Where the desktop has no notification area (kiosk sessions, a bare X
 // server) the window is minimised to the taskbar instead, so the operator can always get
-// it back. UI thread only; owned by the main window.
+// it back. The desktop's minimise command (title bar, window menu, keys) hides the window
+// the same way; only "最小化" from the menu (minimiseByMenu) leaves it minimised on the
+// taskbar with a tray present. UI thread only; owned by the main window.
 class TrayController final : public QObject {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(TrayController)
@@ -25,8 +27,12 @@ public:
   ~TrayController() override;
 
   void hideToBackground();
+  void minimiseByMenu();
   void removeIcon();
   [[nodiscard]] bool iconShown() const;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   QPointer<QWidget> m_window;
@@ -34,4 +40,5 @@ private:
   std::function<void()> m_showWindow;
   std::function<bool()> m_trayAvailable;
   std::unique_ptr<QSystemTrayIcon> m_icon;
+  bool m_minimisingByMenu = false;
 };

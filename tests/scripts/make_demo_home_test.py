@@ -121,7 +121,7 @@ class MakeDemoHomeTest(unittest.TestCase):
         with self.subTest("switches and people"):
             expected = {("sys", "monitorfolder"): "1", ("sys", "monitormode"): "0",
                         ("sys", "enablephotographer"): "1", ("sys", "enableextracost"): "1",
-                        ("sys", "autorun"): "0", ("print", "bindingprinter"): "1",
+                        ("sys", "autorun"): "0", ("sys", "layout"): "9", ("print", "bindingprinter"): "1",
                         ("print", "enableprintpackage"): "1"}
             for (section, key), value in expected.items():
                 self.assertEqual(config[section].get(key), value, key)

@@ -36,6 +36,7 @@ protected:
       journal.append(QStringLiteral("status %1 %2").arg(static_cast<int>(panel)).arg(text));
       statuses[static_cast<int>(panel)] = text;
     };
+    window.startImportBlink = [this] { ++blinks; };
     options.pacingMs = 0;
   }
 
@@ -92,6 +93,7 @@ protected:
 
   QStringList journal;
   QHash<int, QString> statuses;
+  int blinks = 0; // times "照片导入完成,请移除设备!" was started
   RecordingPages pages{journal};
   ImportHandOvers handOvers;
   ImportLogging logging;
@@ -159,6 +161,7 @@ TEST_F(ImportControllerTest, TwoDrivesDuringOneBatchOnlyTheNewestWaits) {
   EXPECT_EQ(logged().filter(QStringLiteral("发现移动设备：")),
             QStringList({QStringLiteral("log +发现移动设备：%1 开始导入照片|操作成功 ").arg(first)}));
   EXPECT_EQ(logged().filter(QStringLiteral("照片导入完毕")).size(), 2);
+  EXPECT_EQ(blinks, 2) << "each drive's end asks to remove the device";
 }
 
 // A watched-folder photo taken into another folder during a batch (the folder number was
@@ -244,6 +247,8 @@ TEST_F(ImportControllerTest, ChosenFilesAndTimedImportsWaitForTheRunningBatch) {
   EXPECT_EQ(ImportBatches().at(1)->ImportPath, watched);
   EXPECT_EQ(journal.filter(QStringLiteral("pages: show all")).size(), 2);
   EXPECT_TRUE(btnSelectAll.isEnabled());
+  EXPECT_EQ(blinks, 0) << "no device to remove after chosen files or the watched folder";
+  EXPECT_EQ(statuses.value(4), QStringLiteral("照片导入完成"));
 }
 
 TEST_F(ImportControllerTest, ImportButtonSourceChoice) {
@@ -433,10 +438,14 @@ TEST_F(ImportControllerTest, PhotographerIsAskedOnceABatchHasMoreThanThreePhotos
   sendPhoto(workerPhoto(QStringLiteral("F1"), 5));
   EXPECT_EQ(asked, 2) << "a cancelled question is asked again";
 
-  answer = PhotographerPrompt::Names{QStringLiteral("乙"), QStringLiteral("丙")};
+  answer = PhotographerPrompt::Names{QStringLiteral("乙"), QString()};
   sendPhoto(workerPhoto(QStringLiteral("F1"), 6));
-  sendPhoto(workerPhoto(QStringLiteral("F1"), 7));
   EXPECT_EQ(asked, 3);
+  answer = PhotographerPrompt::Names{QStringLiteral("乙"), QStringLiteral("丙")};
+  sendPhoto(workerPhoto(QStringLiteral("F1"), 7));
+  EXPECT_EQ(asked, 4) << "an operator left empty is asked for again at the next photo";
+  sendPhoto(workerPhoto(QStringLiteral("F1"), 8));
+  EXPECT_EQ(asked, 4);
   EXPECT_EQ(ImportBatches().find(QStringLiteral("F1"))->Photographer, QStringLiteral("乙"));
   EXPECT_EQ(ImportBatches().find(QStringLiteral("F1"))->Operator, QStringLiteral("丙"));
 
@@ -447,7 +456,7 @@ TEST_F(ImportControllerTest, PhotographerIsAskedOnceABatchHasMoreThanThreePhotos
   for (int i = 1; i <= 4; ++i) {
     sendPhoto(workerPhoto(QStringLiteral("F2"), 10 + i));
   }
-  EXPECT_EQ(asked, 3) << "configured defaults are taken without asking";
+  EXPECT_EQ(asked, 4) << "configured defaults are taken without asking";
   EXPECT_EQ(ImportBatches().find(QStringLiteral("F2"))->Photographer, QStringLiteral("甲"));
 }
 

@@ -3,7 +3,12 @@
 #include "ImportTestSupport.h"
 #include "shell/ShellSequence.h"
 #include "shell/TfrmMain.h"
+#include "import/ImportTexts.h"
 #include "import/WatchedFolderImport.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImageReader>
 
 // The import as the main window runs it: its reaction to the settings and its place in the
 // window's end sequence.
@@ -59,6 +64,43 @@ TEST_F(ImportWindow, TheImportStopsBeforeTheAccountIsSaved) {
   ASSERT_GE(position(QStringLiteral("stop the import")), 0) << qPrintable(steps.join(u'\n'));
   EXPECT_LT(position(QStringLiteral("stop the import")), position(QStringLiteral("save configuration and account")));
   EXPECT_LT(position(QStringLiteral("stop the import")), position(QStringLiteral("free the photo records")));
+}
+
+// The import dialog's filter as Qt's own file dialog reads it: each entry lets through the
+// files it names, in any letter case, and every pattern names a format the station decodes.
+TEST(ImportFilter, EachEntryShowsItsFilesInTheFileDialog) {
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilter(ImportText::kImportFilter);
+  const QStringList entries = dialog.nameFilters();
+  ASSERT_EQ(entries.size(), 6);
+  const auto names = [](const char* list) { return QString::fromLatin1(list).split(u','); };
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  ASSERT_NE(model, nullptr);
+  const auto shown = [&](const QString& entry) {
+    dialog.selectNameFilter(entry);
+    QStringList names;
+    for (const QString& name : {QStringLiteral("IMG_1.JPG"), QStringLiteral("a.jpeg"), QStringLiteral("b.bmp"),
+                                QStringLiteral("c.PNG"), QStringLiteral("scan.tif"), QStringLiteral("scan2.TIFF"),
+                                QStringLiteral("notes.txt"), QStringLiteral("x.tfii")}) {
+      if (QDir::match(model->nameFilters(), name)) {
+        names.append(name);
+      }
+    }
+    return names;
+  };
+  EXPECT_EQ(shown(entries[0]), names("IMG_1.JPG,a.jpeg,b.bmp,c.PNG,scan.tif,scan2.TIFF"));
+  EXPECT_EQ(shown(entries[1]), names("IMG_1.JPG"));
+  EXPECT_EQ(shown(entries[2]), names("a.jpeg"));
+  EXPECT_EQ(shown(entries[3]), names("b.bmp"));
+  EXPECT_EQ(shown(entries[4]), names("c.PNG"));
+  EXPECT_EQ(shown(entries[5]), names("scan.tif,scan2.TIFF"));
+
+  dialog.selectNameFilter(entries[0]);
+  const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+  for (const QString& pattern : model->nameFilters()) {
+    EXPECT_TRUE(readable.contains(pattern.mid(2).toLatin1())) << pattern.toStdString();
+  }
 }
 
 } // namespace

@@ -84,6 +84,27 @@ TEST_F(MainWindowPages, TheGridFillsTheThumbnailAreaAndTheKeysAndWheelPage) {
   EXPECT_EQ(pages().state().SelectedCount, 0);
 }
 
+// The Delete key deletes like "删除" but keeps the select-all state, so W after it goes on
+// alternating from where it was.
+TEST_F(MainWindowPages, TheDeleteKeyKeepsTheSelectAllState) {
+  addPhotos(5);
+  pages().RefreshCommandStates(true, false, true);
+  QTest::keyClick(window.get(), Qt::Key_W);
+  ASSERT_TRUE(pages().state().SelectAllState);
+  QTest::keyClick(window.get(), Qt::Key_Delete);
+  EXPECT_TRUE(PhotoList().isEmpty());
+  EXPECT_TRUE(pages().state().SelectAllState);
+
+  addPhotos(2);
+  pages().RefreshCommandStates(true, false, true);
+  QTest::keyClick(window.get(), Qt::Key_W);
+  EXPECT_EQ(pages().state().SelectedCount, 0);
+  window->ui().thumbs.btnSelectAll->click();
+  ASSERT_EQ(pages().state().SelectedCount, 2);
+  window->ui().thumbs.btnDelete->click();
+  EXPECT_FALSE(pages().state().SelectAllState) << "the button resets it";
+}
+
 TEST_F(MainWindowPages, AnEmptyListLeavesNothingToPrintRotateOrDelete) {
   const ThumbListUi& thumbs = window->ui().thumbs;
   const RightPanelUi& right = window->ui().right;

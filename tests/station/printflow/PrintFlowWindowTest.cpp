@@ -1,12 +1,14 @@
 #include "import/ImportController.h"
 #include "records/LocalRecordDatabase.h"
 #include "LogList.h"
+#include "ModalDialogs.h"
 #include "OperationLog.h"
 #include "pages/PageController.h"
 #include "PrinterBindings.h"
 #include "printflow/PrintFlow.h"
 #include "PrintPackageCatalogue.h"
 #include "printflow/PrintTaskListModel.h"
+#include "printflow/PrintTaskListView.h"
 #include "PrintTestHome.h"
 #include "ProfileFile.h"
 #include "ReceiptPrinter.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -54,20 +57,10 @@ QImage scenery(int hue) {
 
 // Picks the first package in the picker the print command opens, then OK.
 void choosePackageWhenAsked() {
-  QTimer::singleShot(0, [] {
-    QTimer* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-      auto* dialog = qobject_cast<TfrmSelPrintPackage*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) {
-        return;
-      }
-      poll->stop();
-      poll->deleteLater();
-      QTreeWidget* list = dialog->list();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
-      dialog->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
-    });
-    poll->start(10);
+  WhenModalOpens<TfrmSelPrintPackage>([](TfrmSelPrintPackage& dialog) {
+    QTreeWidget* list = dialog.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    dialog.findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
   });
 }
 
@@ -292,6 +285,25 @@ TEST(PrintFlowWindow, CancelFromTheTaskListMenu) {
   EXPECT_EQ(taskList->model()->index(1, 0).data().toString(), chosen);
   EXPECT_EQ(taskList->model()->index(1, 3).data().toString(), QStringLiteral("取消"));
   EXPECT_EQ(taskList->model()->index(2, 3).data().toString(), QStringLiteral("等待"));
+}
+
+// Photo names of a day share their prefix and differ in their last digits: a row cut at its
+// end would show every photo of the queue alike.
+TEST(PrintTaskList, RowsKeepTheDistinguishingEndOfLongPhotoNames) {
+  PrintTaskListView view;
+  QStandardItemModel model(0, 1);
+  model.appendRow(new QStandardItem(QStringLiteral("dscenic0100000123")));
+  model.appendRow(new QStandardItem(QStringLiteral("dscenic0100000124")));
+  view.setModel(&model);
+  view.setHeaderHidden(true);
+  view.setColumnWidth(0, 90);
+  view.resize(120, 80);
+  const QImage rows = view.viewport()->grab().toImage();
+  const QRect first = view.visualRect(model.index(0, 0));
+  const QRect second = view.visualRect(model.index(1, 0));
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_NE(rows.copy(first), rows.copy(second));
 }
 
 } // namespace

@@ -56,6 +56,33 @@ TEST(LocalRecordDatabase, EveryPrintAddsARowAndFlagsTheUpload) {
   EXPECT_DOUBLE_EQ(scalar(db, QStringLiteral("select ExtAmount from print")).toDouble(), 7.01);
 }
 
+// The counters of the window while offline: photo copies of the day on the five counted papers.
+TEST(LocalRecordDatabase, PrintedCopiesCountTheDaysPhotoPrintsPerCountedPaper) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  EXPECT_EQ(db.printedCopies(QStringLiteral("2026-12-14")), (std::array<int, 5>{}));
+  const struct {
+    const char* date;
+    int paper;
+    int type;
+    int copies;
+  } rows[] = {
+      {"2026-12-14", 0, 0, 2}, {"2026-12-14", 0, 0, 1}, {"2026-12-14", 4, 0, 5},
+      {"2026-12-14", 1, 1, 9},  // receipt only: no photo paper
+      {"2026-12-14", 6, 0, 4},  // A5 has no counter
+      {"2026-12-13", 2, 0, 7},  // yesterday
+  };
+  for (const auto& r : rows) {
+    LocalRecordDatabase::PrintRow row = printRow(QStringLiteral("00000001"));
+    row.PrintDate = QString::fromLatin1(r.date);
+    row.Paper = r.paper;
+    row.Type = r.type;
+    row.Copies = r.copies;
+    ASSERT_TRUE(db.recordPrint(row));
+  }
+  EXPECT_EQ(db.printedCopies(QStringLiteral("2026-12-14")), (std::array<int, 5>{3, 0, 0, 0, 5}));
+}
+
 TEST(LocalRecordDatabase, AMissingTableFailsQuietlyAndSkipsTheFlag) {
   QTemporaryDir dir;
   LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));

@@ -152,6 +152,35 @@ TEST(TrayController, WithNotificationAreaTheWindowHidesBehindTheIcon) {
   EXPECT_FALSE(tray.iconShown());
 }
 
+// The desktop's minimise command takes the window off the screen as hiding to the background
+// does; "最小化" from the menu only minimises it.
+TEST(TrayController, TheDesktopsMinimiseHidesTheWindowTheMenuOnlyMinimisesIt) {
+  for (const bool trayPresent : {true, false}) {
+    QWidget window;
+    QMenu menu;
+    window.show();
+    TrayController tray(&window, &menu, [] {}, [trayPresent] { return trayPresent; });
+    window.setWindowState(Qt::WindowMinimized);
+    if (trayPresent) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+      EXPECT_TRUE(tray.iconShown()) << "the icon brings it back";
+    } else {
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(window.isVisible() && window.isMinimized()) << "on the taskbar, never lost";
+    }
+    tray.removeIcon();
+  }
+
+  QWidget window;
+  QMenu menu;
+  window.show();
+  TrayController tray(&window, &menu, [] {}, [] { return true; });
+  tray.minimiseByMenu();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isVisible() && window.isMinimized());
+  EXPECT_FALSE(tray.iconShown());
+}
+
 class LeaveFromMainWindow : public StationTest {};
 
 // Exit with uploads queued: Yes hides the window; "退出程序" from the icon menu then skips

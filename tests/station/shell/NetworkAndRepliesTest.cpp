@@ -7,6 +7,7 @@
 #include "printflow/ServicePaperSizeKey.h"
 #include "shell/StationStatusBar.h"
 #include "StationTestSupport.h"
+#include "records/LocalRecordDatabase.h"
 #include "shell/TfrmMain.h"
 
 #include <QAction>
@@ -199,6 +200,29 @@ TEST_F(NetworkModeTest, NetworkErrorOffersOfflineOnceAtATimeAndOnlyWhileOnline) 
   EXPECT_EQ(ClientConfig().UserState, 1);
   EXPECT_FALSE(UserInfo().LoggedIn);
   EXPECT_EQ(loggedActions(), QStringList{QStringLiteral("网络通讯异常，切换为离线模式")});
+}
+
+// Offline the counters show this station's prints of today, after start and whenever the
+// print queue falls idle; logged in, the service's counts replace them.
+TEST_F(NetworkModeTest, OfflineCountersShowTodaysLocalPrintsUntilTheServiceAnswers) {
+  const RightPanelUi& right = m_window->ui().right;
+  LocalRecordDatabase::PrintRow row;
+  row.PrintDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  row.Paper = 1;
+  row.Copies = 2;
+  ASSERT_NE(m_window->database(), nullptr);
+  ASSERT_TRUE(m_window->database()->recordPrint(row));
+  m_window->messages().dispatch(WindowMessage::WM_PRINT_IDLE, 0, MessagePayload{});
+  EXPECT_EQ(right.lbl5x7->text(), QStringLiteral("2"));
+  EXPECT_TRUE(m_queries.isEmpty()) << "nothing is asked of the service while offline";
+
+  EditUserInfo([](TUserInfo& user) { user.LoggedIn = true; });
+  reply(1, QStringLiteral(R"({"code":0,"info":[{"specification":"4 x 6","count":7}]})"));
+  EXPECT_EQ(right.lbl4x6->text(), QStringLiteral("7"));
+  EXPECT_EQ(right.lbl5x7->text(), QStringLiteral("0"));
+  m_window->messages().dispatch(WindowMessage::WM_PRINT_IDLE, 0, MessagePayload{});
+  EXPECT_EQ(m_queries.size(), 1);
+  EXPECT_EQ(right.lbl5x7->text(), QStringLiteral("0"));
 }
 
 TEST_F(NetworkModeTest, LoginItemFollowsRegistrationAndLogin) {

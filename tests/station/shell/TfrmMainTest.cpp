@@ -7,6 +7,7 @@
 #include "shell/TfrmHelp.h"
 #include "StationTestSupport.h"
 #include "shell/TfrmMain.h"
+#include "shell/QtTranslations.h"
 #include "shell/ThumbArea.h"
 #include "shell/TrayController.h"
 
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -120,11 +123,28 @@ TEST_F(TfrmMainTest, LaysOutTheSpecifiedSizes) {
   }
 }
 
+// Ticking "打印二维码" without the default QR picture says once what will be printed.
+TEST_F(TfrmMainTest, TheQrBoxExplainsAMissingQrPictureOnce) {
+  ScriptedPrompter prompter;
+  MainWindowOptions options;
+  options.prompter = &prompter;
+  TfrmMain window(options);
+  window.FormCreate();
+  QCheckBox* box = window.ui().right.chkPrintQrcode;
+  box->setChecked(false);
+  for (int i = 0; i < 3; ++i) {
+    box->click();
+  }
+  ASSERT_EQ(prompter.shown.size(), 1);
+  EXPECT_TRUE(prompter.shown.first().text.contains(QStringLiteral("qrcode.bmp")));
+  EXPECT_TRUE(window.ui().menus.mniPrintSet->isEnabled()) << "打印机属性 is bound";
+}
+
 TEST_F(TfrmMainTest, CommandsOfAbsentDialogsShowDisabledUntilBound) {
   TfrmMain window;
   window.FormCreate();
   const MainMenusUi& m = window.ui().menus;
-  for (QAction* later : {m.mniConfig, m.mniWifi, m.mniReport, m.mniSendOffline, m.mniPrintSet}) {
+  for (QAction* later : {m.mniConfig, m.mniWifi, m.mniReport, m.mniSendOffline}) {
     EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
   }
   EXPECT_TRUE(window.ui().top.btnThridProgram->isEnabled());
@@ -239,6 +259,20 @@ TEST_F(TfrmMainTest, RestartEndsTheProgramBeforeThePowerCommand) {
   window.FormDestroy();
   EXPECT_EQ(order, QStringList{QStringLiteral("save")});
   EXPECT_EQ(m_power->modes, QList<IPowerControl::Mode>{IPowerControl::Mode::Reboot});
+}
+
+// Qt's own dialogs (message boxes, file and print dialogs) answer in the operator's language.
+TEST(QtTranslations, QtsOwnButtonsAreChinese) {
+  QTranslator* translator = InstallQtTranslations(*qApp);
+  ASSERT_NE(translator, nullptr) << "Qt's translations (qt6-translations-l10n, scripts/deps)";
+  QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
+      << box.button(QMessageBox::Yes)->text().toStdString();
+  EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+  EXPECT_TRUE(box.button(QMessageBox::Cancel)->text().startsWith(QStringLiteral("取消")));
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
 }
 
 TEST(TfrmHelp, AppendsOnlyConfiguredContacts) {
