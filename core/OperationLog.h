@@ -25,8 +25,8 @@
 using AddLogFunction = std::function<void(const QString& action, const QString& detail, bool success)>;
 
 // The detail text of every entry begins with one of these.
-inline const QString kLogSucceeded = kLogSucceeded;
-inline const QString kLogFailed = kLogFailed;
+inline const QString kLogSucceeded = QStringLiteral("操作成功 ");
+inline const QString kLogFailed = QStringLiteral("操作失败 ");
 
 // Records an entry stamped with the current time of day; does nothing while logging is off
 // (ClientConfig().EnableSystemLog false). Does not write the file. A worker thread must not
