@@ -13,6 +13,7 @@ void printUsage() {
              "  import SOURCE_DIR [--out DIR] [--cell WxH] [--parallel N]\n"
              "                                           one import batch of every picture below SOURCE_DIR\n"
              "  pages IMAGE_DIR [--pages N] [--area WxH]  thumbnail pages of 36 and 9 cells from stored thumbnails\n"
+             "  log [--entries N] [--samples N]         UI-thread cost of one log entry with N entries in the day\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -43,6 +44,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("pages")) {
     return runPagesBench(arguments);
+  }
+  if (command == QLatin1String("log")) {
+    return runLogBench(arguments);
   }
   printUsage();
   return 2;

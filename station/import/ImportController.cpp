@@ -45,7 +45,7 @@ ImportController::ImportController(ImportWindow window, IPageRefresh* pages, Imp
     m_log.add = [](const QString& action, const QString& nodes, bool success) { AddLog(action, nodes, success ? 1 : 0); };
   }
   if (!m_log.save) {
-    m_log.save = [] { SaveLog(); };
+    m_log.save = [] { RequestLogSave(); };
   }
   m_session.namePrefix = m_window.namePrefix;
   if (!m_options.askPhotographer) {
