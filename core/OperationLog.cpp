@@ -3,6 +3,7 @@
 #include "ClientConfig.h"
 #include "FtpInfo.h"
 #include "LogDocument.h"
+#include "LogSaver.h"
 #include "ProgramFolder.h"
 #include "UserInfo.h"
 #include "XmlDocument.h"
@@ -104,6 +105,19 @@ void AddLog(const QString& Action, const QString& Nodes, quint8 Success) {
 }
 
 void SaveLog() { saveLog(now().date()); }
+
+namespace {
+
+LogSaver& logSaver() {
+  static LogSaver saver([] { SaveLog(); });
+  return saver;
+}
+
+} // namespace
+
+void RequestLogSave() { logSaver().request(); }
+
+void FlushLogSaves() { logSaver().flush(); }
 
 void LoadLog() {
   const QMutexLocker lock(&fileMutex());

@@ -36,6 +36,11 @@ void AddLog(const QString& Action, const QString& Nodes, quint8 Success);
 // Writes the whole list over today's file; a failed write is ignored (the list keeps it).
 void SaveLog();
 
+// SaveLog on the log's saver thread, coalesced (LogSaver): for the UI thread, which must not
+// rewrite a day's file after every entry. FlushLogSaves waits for the saves asked for.
+void RequestLogSave();
+void FlushLogSaves();
+
 // Appends the entries of today's file, if there is one. A file broken part-way adds the
 // entries before the break. Meant to run once per run, before anything saves the log:
 // a save before it replaces the file that it would have read.

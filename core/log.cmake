@@ -5,6 +5,7 @@ target_sources(ortivo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LogDocument.cpp ${CMAKE_CURRENT_LIST_DIR}/LogDocument.h
   ${CMAKE_CURRENT_LIST_DIR}/LogInfo.h
   ${CMAKE_CURRENT_LIST_DIR}/LogList.cpp ${CMAKE_CURRENT_LIST_DIR}/LogList.h
+  ${CMAKE_CURRENT_LIST_DIR}/LogSaver.cpp ${CMAKE_CURRENT_LIST_DIR}/LogSaver.h
   ${CMAKE_CURRENT_LIST_DIR}/OperationLog.cpp ${CMAKE_CURRENT_LIST_DIR}/OperationLog.h
 )
 target_link_libraries(ortivo_core PUBLIC CURL::libcurl)

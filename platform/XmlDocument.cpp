@@ -87,15 +87,28 @@ std::optional<QByteArray> toUtf8Document(const QByteArray& bytes, QString* error
   return text.toUtf8();
 }
 
-XmlElement readElement(QXmlStreamReader& reader) {
+// The station's files nest a few levels; a forged file nesting thousands would exhaust the
+// stack of this recursive reader.
+constexpr int kMaxDepth = 256;
+
+XmlElement readElement(QXmlStreamReader& reader, int depth = 1) {
   XmlElement element;
+  if (depth > kMaxDepth) {
+    qWarning("XML nested deeper than %d levels at line %lld: the document is not read", kMaxDepth,
+             static_cast<long long>(reader.lineNumber()));
+    reader.raiseError(QStringLiteral("elements nested too deep (more than %1 levels)").arg(kMaxDepth));
+    return element;
+  }
   element.name = reader.name().toString();
   for (const QXmlStreamAttribute& attribute : reader.attributes()) {
     element.attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
   }
   while (reader.readNext() != QXmlStreamReader::Invalid) {
     if (reader.isStartElement()) {
-      element.children.append(readElement(reader));
+      element.children.append(readElement(reader, depth + 1));
+      if (reader.hasError()) {
+        break;
+      }
     } else if (reader.isCharacters() && !reader.isWhitespace()) {
       element.text += reader.text();
     } else if (reader.isEndElement()) {

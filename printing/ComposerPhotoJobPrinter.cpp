@@ -4,6 +4,7 @@
 #include "CpusbxpmLibrary.h"
 #include "FolderListing.h"
 #include "PageComposer.h"
+#include "PaperFormMatch.h"
 #include "PhotoLoader.h"
 #include "PrintTask.h"
 #include "PrinterQueries.h"
@@ -28,6 +29,17 @@ std::optional<QImage> ComposerPhotoJobPrinter::loadPhoto(const PrintTask& task) 
     return std::nullopt;
   }
   return std::move(*photo);
+}
+
+tl::expected<void, QString> ComposerPhotoJobPrinter::checkPrinter(const PrintTask& task) {
+  if (ComposeSettings::fromClientConfig().AutoExport) {
+    return {}; // exported as files: no printer involved
+  }
+  const auto form = PrinterFormForPaper(*m_backend, task.PrinterName, task.PaperIndex);
+  if (!form) {
+    return tl::unexpected(form.error());
+  }
+  return {};
 }
 
 tl::expected<void, QString> ComposerPhotoJobPrinter::printSingle(const PrintTask& task, QImage& photo) {

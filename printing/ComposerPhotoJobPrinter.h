@@ -22,6 +22,7 @@ public:
                           AddLogFunction addLog = {});
 
   [[nodiscard]] std::optional<QImage> loadPhoto(const PrintTask& task) override;
+  [[nodiscard]] tl::expected<void, QString> checkPrinter(const PrintTask& task) override;
   [[nodiscard]] tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) override;
   [[nodiscard]] tl::expected<void, QString> printCombined(const QString& printerName,
                                                           QList<LoadedPhoto>& photos) override;

@@ -2,16 +2,23 @@
 
 #include "CupsDeviceChoices.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPrinterInfo>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <cmath>
 
-CupsPrintDocument::CupsPrintDocument(const QPrinterInfo& printer) : m_printer(printer, QPrinter::HighResolution) {}
+CupsPrintDocument::CupsPrintDocument(const QPrinterInfo& printer)
+    : m_spoolFile(QDir::temp().filePath(QStringLiteral("ortivo-print-XXXXXX"))),
+      m_queue(printer.printerName()),
+      m_printer(printer, QPrinter::HighResolution) {}
 
 CupsPrintDocument::~CupsPrintDocument() {
-  // A document dropped half way is ended anyway: QPainter must not outlive its device open.
+  // A document dropped half way is ended into its temporary file, which goes with it: only
+  // finish() submits.
   if (m_painter.isActive()) {
     m_painter.end();
   }
@@ -45,8 +52,18 @@ std::unique_ptr<CupsPrintDocument> CupsPrintDocument::open(const QPrinterInfo& p
   // Full-page mode first: only then does the layout accept margins below the printer's minimum.
   device.setFullPage(true);
   device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  device.setCopyCount(std::max(1, copies));
+  document->m_copies = std::max(1, copies);
+  document->m_documentName = documentName;
+  document->m_paperKey = device.pageLayout().pageSize().key();
   device.setDocName(documentName);
+  // No ".pdf" suffix: that would switch QPrinter to its plain PDF engine and lose the
+  // queue's page layout. With a file name the CUPS engine writes there and submits nothing.
+  if (!document->m_spoolFile.open()) {
+    qWarning("No temporary file for a document on %s: %s", qPrintable(printer.printerName()),
+             qPrintable(document->m_spoolFile.errorString()));
+    return nullptr;
+  }
+  device.setOutputFileName(document->m_spoolFile.fileName());
 
   // The printable area: the paper less the printer's own minimum margins (the PPD's
   // ImageableArea), in device pixels.
@@ -97,6 +114,23 @@ bool CupsPrintDocument::finish() {
     return false;
   }
   m_finished = true;
-  // Ending the painter closes the PDF and submits it to the queue.
-  return m_painter.end();
+  if (!m_painter.end()) {
+    qWarning("The document %s for %s could not be written", qPrintable(m_documentName), qPrintable(m_queue));
+    return false;
+  }
+  cups_option_t* options = nullptr;
+  int count = cupsAddOption("copies", QByteArray::number(m_copies).constData(), 0, &options);
+  if (!m_paperKey.isEmpty()) {
+    count = cupsAddOption("media", m_paperKey.toUtf8().constData(), count, &options);
+  }
+  // Queue names with an instance ("Queue/instance") are submitted to the queue itself.
+  const QByteArray queue = m_queue.section(u'/', 0, 0).toUtf8();
+  const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(m_spoolFile.fileName()).constData(),
+                                 m_documentName.toUtf8().constData(), count, options);
+  cupsFreeOptions(count, options);
+  if (job <= 0) {
+    qWarning("%s refused the document %s: %s", queue.constData(), qPrintable(m_documentName), cupsLastErrorString());
+    return false;
+  }
+  return true;
 }

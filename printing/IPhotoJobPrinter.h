@@ -27,6 +27,10 @@ public:
   // when the file cannot be opened or decoded.
   [[nodiscard]] virtual std::optional<QImage> loadPhoto(const PrintTask& task) = 0;
 
+  // Whether the task's printer can take it (installed, with the task's paper), asked before
+  // its photo is decoded; the error is the reason for the operator.
+  [[nodiscard]] virtual tl::expected<void, QString> checkPrinter(const PrintTask& task) = 0;
+
   // Prints one photo as the task says (printer, paper, copies, frame). An error names its
   // reason; the thread keeps the task and tries again on a later pass.
   [[nodiscard]] virtual tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) = 0;

@@ -4,6 +4,7 @@
 #include "JpegWriter.h"
 #include "OperationLog.h"
 #include "PageLayout.h"
+#include "PaperFormMatch.h"
 #include "PaperSizes.h"
 #include "PhotoGeometry.h"
 #include "PhotoLoader.h"
@@ -179,20 +180,26 @@ tl::expected<PreparedPage, QString> prepareForDevice(const QImage& photo, const 
   return PreparedPage{std::move(bits), rectangle};
 }
 
+// Opens the document on the printer's form for the job's paper: a job never prints on
+// another size than the one ordered.
 tl::expected<std::unique_ptr<IPrintDocument>, QString> openDocument(const ComposeEnvironment& environment,
-                                                                    const QString& printerName,
+                                                                    const QString& printerName, int paperIndex,
                                                                     const QString& documentName) {
   if (!environment.backend) {
-    return failure(QStringLiteral("没有打印机接口"));
+    return failure(QStringLiteral("没有打印功能"));
+  }
+  const auto form = PrinterFormForPaper(*environment.backend, printerName, paperIndex);
+  if (!form) {
+    return tl::unexpected(form.error());
   }
   environment.backend->setDefaultPrinter(printerName);
   // Copies are sent as pages, so the spooler is asked for one.
-  std::unique_ptr<IPrintDocument> document = environment.backend->beginDocument(printerName, documentName, 1);
+  std::unique_ptr<IPrintDocument> document = environment.backend->beginDocument(printerName, documentName, 1, form->key);
   if (!document) {
-    return failure(QStringLiteral("无法打开打印机“%1”").arg(printerName));
+    return failure(QStringLiteral("打印机“%1”无法打开").arg(printerName));
   }
   if (document->pageSizePixels().isEmpty() || !document->painter()) {
-    return failure(QStringLiteral("打印机“%1”没有提供可绘制的页面").arg(printerName));
+    return failure(QStringLiteral("打印机“%1”没有可打印的页面").arg(printerName));
   }
   return document;
 }
@@ -204,19 +211,19 @@ ComposeResult sendPages(IPrintDocument& document, const QList<PreparedPage>& pag
   for (int repetition = 0; repetition < repetitions; ++repetition) {
     for (const PreparedPage& page : pages) {
       if (!first && !document.newPage()) {
-        return failure(QStringLiteral("打印机“%1”拒绝了新页面").arg(printerName));
+        return failure(QStringLiteral("打印机“%1”无法开始新的一页").arg(printerName));
       }
       first = false;
       QPainter* painter = document.painter();
       if (!painter) {
-        return failure(QStringLiteral("打印机“%1”没有提供可绘制的页面").arg(printerName));
+        return failure(QStringLiteral("打印机“%1”没有可打印的页面").arg(printerName));
       }
       SendBitmapToDevice(*painter, page.rectangle, page.bits);
     }
   }
   // A job the spooler refused was not printed; saying so lets it be tried again.
   if (!document.finish()) {
-    return failure(QStringLiteral("打印机“%1”没有接受打印文档").arg(printerName));
+    return failure(QStringLiteral("打印机“%1”没有接受打印作业").arg(printerName));
   }
   return {};
 }
@@ -306,7 +313,7 @@ ComposeResult composeAndPrint(const ComposeEnvironment& environment, const QStri
     return {};
   }
 
-  auto document = openDocument(environment, printerName, photos.first().job.photoNumber);
+  auto document = openDocument(environment, printerName, photos.first().job.paperIndex, photos.first().job.photoNumber);
   if (!document) {
     return tl::unexpected(document.error());
   }

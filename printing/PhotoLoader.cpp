@@ -9,7 +9,13 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -22,15 +28,51 @@ ImageLoadError cannotDecode(const QString& path, const QString& why) {
   return {ImageLoadError::Kind::CannotDecode, QStringLiteral("%1: %2").arg(path, why)};
 }
 
+// Only regular files: a FIFO would block open() and read() for ever, a link to a device
+// would read without end. Opened without blocking, checked on the open descriptor (the name
+// may be replaced in between), and read up to the size it had then.
 ImageResult<QByteArray> readWhole(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return tl::unexpected(cannotOpen(path, file.errorString()));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return tl::unexpected(cannotOpen(path, QStringLiteral("无法读取文件：") + QString::fromLocal8Bit(std::strerror(errno))));
   }
-  if (file.size() > kMaxPictureFileBytes) {
-    return tl::unexpected(cannotOpen(path, QStringLiteral("文件太大（%1 字节）").arg(file.size())));
+  const struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    return tl::unexpected(cannotOpen(path, QStringLiteral("无法读取文件：") + QString::fromLocal8Bit(std::strerror(errno))));
   }
-  QByteArray bytes = file.readAll();
+  if (!S_ISREG(status.st_mode)) {
+    return tl::unexpected(cannotOpen(path, QStringLiteral("不是普通文件")));
+  }
+  if (status.st_size > kMaxPictureFileBytes) {
+    return tl::unexpected(cannotOpen(path, QStringLiteral("文件太大（%1 字节）").arg(status.st_size)));
+  }
+  if (status.st_size == 0) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("文件是空的")));
+  }
+  // One byte more than the size: a file still growing is noticed rather than cut.
+  QByteArray bytes(static_cast<qsizetype>(status.st_size) + 1, Qt::Uninitialized);
+  qsizetype filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return tl::unexpected(cannotOpen(path, QStringLiteral("无法读取文件：") + QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (got == 0) {
+      break;
+    }
+    filled += got;
+  }
+  if (filled > status.st_size) {
+    return tl::unexpected(cannotOpen(path, QStringLiteral("文件还在写入")));
+  }
+  bytes.truncate(filled);
   if (bytes.isEmpty()) {
     return tl::unexpected(cannotDecode(path, QStringLiteral("文件是空的")));
   }
@@ -38,26 +80,57 @@ ImageResult<QByteArray> readWhole(const QString& path) {
 }
 
 // Qt's JPEG decoder fills a cut-off file with grey and reports success; a print of half a
-// photo must not go out, so a JPEG whose last scan never reaches its end marker is refused.
-// Markers cannot occur inside entropy-coded data, so no end marker after the last
-// start-of-scan means the data stops in the middle of a scan.
+// photo must not go out, so a JPEG whose image never reaches its end marker is refused. The
+// end is found by walking the image's segments and scans, so whatever follows the end marker
+// (the video of a motion photo, another JPEG) is never taken for image data.
 bool isTruncatedJpeg(const QByteArray& bytes) {
   if (!bytes.startsWith("\xFF\xD8")) {
     return false;
   }
-  // A whole photo ends with its end marker, perhaps followed by some padding: answered from
-  // the tail, so a photo of many megabytes is not searched byte by byte.
-  constexpr qsizetype kTail = 64 * 1024;
-  const QByteArrayView tail = QByteArrayView(bytes).sliced(std::max<qsizetype>(0, bytes.size() - kTail));
-  const qsizetype tailEnd = tail.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
-  if (tailEnd >= 0 && tail.sliced(tailEnd).indexOf(QByteArrayView("\xFF\xDA", 2)) < 0) {
-    return false;
+  const auto byteAt = [&bytes](qsizetype index) { return static_cast<unsigned char>(bytes.at(index)); };
+  qsizetype pos = 2;
+  bool sawScan = false;
+  while (pos + 1 < bytes.size()) {
+    if (byteAt(pos) != 0xFF) {
+      return sawScan; // not a marker where one must be: the decoder judges the rest
+    }
+    const unsigned char marker = byteAt(pos + 1);
+    if (marker == 0xFF) {
+      ++pos; // fill byte
+      continue;
+    }
+    if (marker == 0xD9) {
+      return false; // the end of the image
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      pos += 2; // markers without a length
+      continue;
+    }
+    if (pos + 3 >= bytes.size()) {
+      return true;
+    }
+    const qsizetype length = (qsizetype{byteAt(pos + 2)} << 8) | byteAt(pos + 3);
+    pos += 2 + length;
+    if (marker != 0xDA) {
+      continue;
+    }
+    sawScan = true;
+    // Entropy-coded data: a marker is 0xFF followed by neither 0x00 (a stuffed byte) nor a
+    // restart marker.
+    while (true) {
+      pos = bytes.indexOf('\xFF', pos);
+      if (pos < 0 || pos + 1 >= bytes.size()) {
+        return true;
+      }
+      const unsigned char next = byteAt(pos + 1);
+      if (next == 0x00 || (next >= 0xD0 && next <= 0xD7) || next == 0xFF) {
+        pos += next == 0xFF ? 1 : 2;
+        continue;
+      }
+      break;
+    }
   }
-  const qsizetype lastScan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-  if (lastScan < 0) {
-    return false; // no image data at all: the decoder reports that itself
-  }
-  return bytes.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0;
+  return sawScan; // the data stops before the end marker
 }
 
 bool swapsAxes(QImageIOHandler::Transformations transformation) {
@@ -78,7 +151,7 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   if (!reader.canRead()) {
-    return tl::unexpected(cannotDecode(path, QStringLiteral("不是可以解码的图片")));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("不是可识别的图片")));
   }
   // Formats that cannot tell their size before decoding are decoded whole and scaled after.
   const QSize size = reader.size();
@@ -96,14 +169,14 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
     const qint64 outputBytes = qint64{outputSize.width()} * outputSize.height() * 4;
     if (outputBytes > qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024) {
       return tl::unexpected(cannotDecode(
-          path, QStringLiteral("%1 x %2 像素超过解码上限").arg(size.width()).arg(size.height())));
+          path, QStringLiteral("图片 %1 x %2 像素，超出解码上限").arg(size.width()).arg(size.height())));
     }
   } else {
     scaleAfterwards = bounds.isValid();
   }
   QImage image;
   if (!reader.read(&image) || image.isNull()) {
-    return tl::unexpected(cannotDecode(path, reader.errorString()));
+    return tl::unexpected(cannotDecode(path, QStringLiteral("图片无法解码：") + reader.errorString()));
   }
   if (scaleAfterwards && (image.width() > bounds.width() || image.height() > bounds.height())) {
     image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -25,13 +25,11 @@ const QString kDownloadReceipt = QStringLiteral("照片下载单");
 const QString kReceivable = QStringLiteral("客户应收单");
 const QString kShootingReceipt = QStringLiteral("拍摄读入单");
 
-// Takes the day's next number of a receipt kind: the current value is printed, the counter
-// moves on and the configuration is saved at once, so a crash cannot reuse the number.
-int takeNumber(int TClientConfig::*counter) {
-  int number = 0;
-  EditClientConfig([&](TClientConfig& config) { number = (config.*counter)++; });
+// Moves the day's counter of a receipt kind past the number a printed receipt carried, and
+// saves the configuration at once, so a crash cannot reuse the number.
+void useNumber(int TClientConfig::*counter, int number) {
+  EditClientConfig([&](TClientConfig& config) { config.*counter = number + 1; });
   SaveConfig();
-  return number;
 }
 
 
@@ -47,12 +45,15 @@ ReceiptPrinter::ReceiptPrinter(PrinterBackend& backend, AddLogFunction addLog)
 // The receipt's time has a fixed form, whatever the machine's formats.
 QString ReceiptPrinter::now() const { return m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-QString ReceiptPrinter::receiptPrinter() const {
+tl::expected<QString, QString> ReceiptPrinter::receiptPrinter() const {
   const QString configured = ClientConfig().ReceiptPrintName;
-  if (!configured.isEmpty() && m_backend.printerNames().contains(configured)) {
-    return configured;
+  if (configured.isEmpty()) {
+    return tl::make_unexpected(QStringLiteral("没有设置小票打印机"));
   }
-  return m_backend.defaultPrinterName();
+  if (!m_backend.printerNames().contains(configured)) {
+    return tl::make_unexpected(QStringLiteral("小票打印机“%1”未安装").arg(configured));
+  }
+  return configured;
 }
 
 QStringList ReceiptPrinter::lastReceiptLines() const {
@@ -73,34 +74,47 @@ QStringList ReceiptPrinter::lastReceiptLines() const {
   return lines;
 }
 
-ReceiptPrinter::Result ReceiptPrinter::printDocument(const QString& printer, const QString& title, int copies,
-                                                     const QString& what, const Draw& draw) {
-  std::unique_ptr<IPrintDocument> document = printer.isEmpty() ? nullptr : m_backend.beginDocument(printer, title, copies);
-  QPainter* painter = document != nullptr ? document->painter() : nullptr;
-  if (painter == nullptr) {
-    const QString reason = printer.isEmpty() ? QStringLiteral("没有小票打印机")
-                                             : QStringLiteral("打印机无法打开：") + printer;
+ReceiptPrinter::Result ReceiptPrinter::printDocument(const QString& title, int copies, const QString& what,
+                                                     int TClientConfig::*counter,
+                                                     const std::function<void(ReceiptCanvas&, int number)>& draw) {
+  const auto fail = [&](const QString& reason) -> Result {
     if (m_addLog) {
       m_addLog(what, kLogFailed + reason, false);
     }
     return tl::make_unexpected(reason);
+  };
+  const tl::expected<QString, QString> printer = receiptPrinter();
+  if (!printer) {
+    if (m_lastNotice != printer.error()) {
+      m_lastNotice = printer.error();
+      if (m_noPrinterNotice) {
+        m_noPrinterNotice(printer.error() + QStringLiteral("，小票不会打印。"));
+      }
+    }
+    return fail(printer.error());
   }
+  std::unique_ptr<IPrintDocument> document = m_backend.beginDocument(*printer, title, copies);
+  QPainter* painter = document != nullptr ? document->painter() : nullptr;
+  if (painter == nullptr) {
+    return fail(QStringLiteral("打印机无法打开：") + *printer);
+  }
+  const int number = counter != nullptr ? ClientConfig().*counter : -1;
   ReceiptCanvas canvas(*painter, document->pageSizePixels().width());
-  draw(canvas);
+  draw(canvas, number);
   canvas.finish();
   m_lastTexts = canvas.drawn();
   if (!document->finish()) {
-    const QString reason = QStringLiteral("打印机未接受文档：") + printer;
-    if (m_addLog) {
-      m_addLog(what, kLogFailed + reason, false);
-    }
-    return tl::make_unexpected(reason);
+    return fail(QStringLiteral("打印机未接受文档：") + *printer);
+  }
+  m_lastNotice.clear();
+  if (counter != nullptr) {
+    useNumber(counter, number);
   }
   return {};
 }
 
 void ReceiptPrinter::drawDownloadReceipt(ReceiptCanvas& canvas, const TDownReceiptArray& rows, int spaceAfterFoot,
-                                         int* number) {
+                                         int number) {
   const TClientConfig config = ClientConfigSnapshot();
   canvas.head(kDownloadReceipt, config.Caption, config.MachineName, now());
   canvas.separator();
@@ -136,8 +150,7 @@ void ReceiptPrinter::drawDownloadReceipt(ReceiptCanvas& canvas, const TDownRecei
     }
   }
 
-  *number = takeNumber(&TClientConfig::DownloadReceiptID);
-  drawNumber(canvas, *number);
+  drawNumber(canvas, number);
   canvas.advance(h + 100);
 }
 
@@ -145,15 +158,12 @@ ReceiptPrinter::Result ReceiptPrinter::PrintMergedDownloadReceipt(TDownReceiptAr
   if (list.isEmpty()) {
     return {};
   }
-  if (ClientConfig().ReceiptPrintName.isEmpty()) {
-    // The receipt goes to the current printer, which from now on is the receipt printer.
-    const QString current = m_backend.defaultPrinterName();
-    EditClientConfig([&](TClientConfig& config) { config.ReceiptPrintName = current; });
-  }
   int number = -1;
-  const Result printed = printDocument(receiptPrinter(), kDownloadReceipt, ClientConfig().DownloadReceiptCount,
-                                       QStringLiteral("打印下载单"),
-                                       [&](ReceiptCanvas& canvas) { drawDownloadReceipt(canvas, list, 50, &number); });
+  const Result printed = printDocument(kDownloadReceipt, ClientConfig().DownloadReceiptCount, QStringLiteral("打印下载单"),
+                                       &TClientConfig::DownloadReceiptID, [&](ReceiptCanvas& canvas, int taken) {
+                                         number = taken;
+                                         drawDownloadReceipt(canvas, list, 50, taken);
+                                       });
   if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印下载单，编号：") + QString::number(number), QString(), true);
   }
@@ -166,10 +176,11 @@ ReceiptPrinter::Result ReceiptPrinter::PrintMergedDownloadReceipt(TDownReceiptAr
 ReceiptPrinter::Result ReceiptPrinter::PrintJobDownloadReceipt(const PrintTask& task) {
   const QString code = PhotoNumberOf(task);
   int number = -1;
-  const Result printed =
-      printDocument(receiptPrinter(), code, task.Copies, QStringLiteral("打印下载单"), [&](ReceiptCanvas& canvas) {
-        drawDownloadReceipt(canvas, {TDownreceipt{code, task.Copies}}, 30, &number);
-      });
+  const Result printed = printDocument(code, task.Copies, QStringLiteral("打印下载单"), &TClientConfig::DownloadReceiptID,
+                                       [&](ReceiptCanvas& canvas, int taken) {
+                                         number = taken;
+                                         drawDownloadReceipt(canvas, {TDownreceipt{code, task.Copies}}, 30, taken);
+                                       });
   if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印下载单，编号：%1，照片编号：%2").arg(number).arg(code), QString(), true);
   }
@@ -223,16 +234,14 @@ void drawItemRow(ReceiptCanvas& canvas, const QString& name, const QString& pric
 }
 
 // The end of both receivable receipts: the total under the count column, the foot, and the
-// receipt's number of the day, taken here. The number taken.
-int drawReceivableFoot(ReceiptCanvas& canvas, int countColumn, double total, const TClientConfig& config) {
+// receipt's number of the day.
+void drawReceivableFoot(ReceiptCanvas& canvas, int countColumn, double total, const TClientConfig& config, int number) {
   canvas.line(countColumn, QStringLiteral("￥") + ShortestDecimal(total));
   canvas.separator();
   const int h = canvas.foot(config.Tel, config.AdText, config.Address);
   canvas.advance(h + 100);
-  const int number = takeNumber(&TClientConfig::AccountsReceiotID);
   drawNumber(canvas, number);
   canvas.advance(h + 100);
-  return number;
 }
 
 } // namespace
@@ -242,8 +251,9 @@ ReceiptPrinter::Result ReceiptPrinter::PrintBillReceivable(const TBillsreceivabl
   const bool receiptPrices = config.OnlyPrintDownloadReceipt || receiptOnlyPricing;
   int number = -1;
   const Result printed =
-      printDocument(receiptPrinter(), kReceivable, config.AccountsCount, QStringLiteral("打印应收单"),
-                    [&](ReceiptCanvas& canvas) {
+      printDocument(kReceivable, config.AccountsCount, QStringLiteral("打印应收单"), &TClientConfig::AccountsReceiotID,
+                    [&](ReceiptCanvas& canvas, int taken) {
+                      number = taken;
                       drawBatchHead(canvas, kReceivable, bill.BillBatch);
                       const int countColumn = drawReceivableTableHead(canvas, bill.BillFolder, bill.BillBatch.ImportCount);
                       double total = 0;
@@ -265,7 +275,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintBillReceivable(const TBillsreceivabl
                                     ShortestDecimal(subtotal), 75);
                         total += subtotal;
                       }
-                      number = drawReceivableFoot(canvas, countColumn, total, config);
+                      drawReceivableFoot(canvas, countColumn, total, config, taken);
                     });
   if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印应收单，编号：%1；文件夹编号：%2").arg(number).arg(bill.BillFolder), QString(), true);
@@ -283,7 +293,9 @@ ReceiptPrinter::Result ReceiptPrinter::PrintJobReceivable(const PrintTask& task)
   const int paper = task.PaperIndex < PaperSizeNames.size() ? task.PaperIndex : 0;
   int number = -1;
   const Result printed = printDocument(
-      receiptPrinter(), kReceivable, task.Copies, QStringLiteral("打印应收单"), [&](ReceiptCanvas& canvas) {
+      kReceivable, task.Copies, QStringLiteral("打印应收单"), &TClientConfig::AccountsReceiotID,
+      [&](ReceiptCanvas& canvas, int taken) {
+        number = taken;
         drawBatchHead(canvas, kReceivable, batch);
         const int countColumn = drawReceivableTableHead(canvas, folder, batch.ImportCount);
         const int price = PaperUnitPrice(config, task.PaperIndex, task.Kind == PrintTaskReceiptOnly);
@@ -298,7 +310,7 @@ ReceiptPrinter::Result ReceiptPrinter::PrintJobReceivable(const PrintTask& task)
                       ShortestDecimal(subtotal), 76);
           total += subtotal;
         }
-        number = drawReceivableFoot(canvas, countColumn, total, config);
+        drawReceivableFoot(canvas, countColumn, total, config, taken);
       });
   if (printed && number >= 0 && m_addLog) {
     m_addLog(QStringLiteral("打印应收单，单号：%1，文件夹编号：%2").arg(number).arg(folder), QString(), true);
@@ -312,11 +324,8 @@ ReceiptPrinter::Result ReceiptPrinter::PrintShootingReceipt(const QString& curre
   }
   const TImportInfo batch = *ImportBatches().at(ImportBatches().size() - 1);
   const TClientConfig config = ClientConfigSnapshot();
-  const QString configured = config.ReceiptPrintName;
-  // Unlike the other receipts, a missing receipt printer means the system default printer.
-  const QString printer = m_backend.printerNames().contains(configured) ? configured : m_backend.defaultPrinterName();
-  const Result printed = printDocument(printer, kShootingReceipt, config.ShootReceiptCount,
-                                       QStringLiteral("打印拍摄读入单"), [&](ReceiptCanvas& canvas) {
+  const Result printed = printDocument(kShootingReceipt, config.ShootReceiptCount, QStringLiteral("打印拍摄读入单"),
+                                       nullptr, [&](ReceiptCanvas& canvas, int) {
                                          drawBatchHead(canvas, kShootingReceipt, batch);
                                          const QString folderHead = QStringLiteral("照片文件夹：");
                                          canvas.drawAt(27, folderHead);

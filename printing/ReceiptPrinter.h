@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClientConfig.h"
 #include "OperationLog.h"
 #include "ReceiptCanvas.h"
 #include "TBillsreceivable.h"
@@ -20,14 +21,16 @@ struct PrintTask;
 // of one job or of the collected list, the receivable receipt ("客户应收单") of a bill or of
 // one job, and the shooting receipt ("拍摄读入单") of the latest import batch.
 //
-// Each receipt is one document of text lines on the receipt printer, or on the default
-// printer when ReceiptPrintName names no installed printer. Download and receivable
-// receipts carry the day's running number (DownloadReceiptID, AccountsReceiotID): the
-// receipt prints the current value, which then goes up by one and is saved with SaveConfig.
-// A receipt that could not be started consumes no number.
+// Each receipt is one document of text lines on the receipt printer, and only there: the
+// default printer is usually a photo printer, whose media a receipt would waste. Without an
+// installed receipt printer nothing prints, every receipt logs why, and the operator is told
+// once per cause (setNoPrinterNotice). Download and receivable receipts carry the day's
+// running number (DownloadReceiptID, AccountsReceiotID): the receipt prints the current
+// value, which goes up by one and is saved with SaveConfig once the printer accepted the
+// receipt, so a receipt that did not print leaves no gap.
 //
 // UI thread only: it reads the configuration and the import batches, and changes the
-// numbers (and ReceiptPrintName) through EditClientConfig.
+// numbers through EditClientConfig.
 class ReceiptPrinter final {
 public:
   using Result = tl::expected<void, QString>;
@@ -36,6 +39,10 @@ public:
 
   // The time printed in the head (default: now).
   void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+  // Called with a sentence for the operator when receipts cannot print for want of a receipt
+  // printer: once per cause, again after a receipt printed.
+  void setNoPrinterNotice(std::function<void(const QString& text)> notice) { m_noPrinterNotice = std::move(notice); }
 
   // The texts of the last receipt drawn, where they were placed.
   [[nodiscard]] const QList<ReceiptText>& lastReceiptTexts() const { return m_lastTexts; }
@@ -56,11 +63,13 @@ public:
   Result PrintShootingReceipt(const QString& currentFolder);
 
 private:
-  using Draw = std::function<void(ReceiptCanvas&)>;
-  Result printDocument(const QString& printer, const QString& title, int copies, const QString& what,
-                       const Draw& draw);
-  [[nodiscard]] QString receiptPrinter() const;
-  void drawDownloadReceipt(ReceiptCanvas& canvas, const TDownReceiptArray& rows, int spaceAfterFoot, int* number);
+  // Draws and submits one receipt on the receipt printer; with a counter, the receipt carries
+  // its current value (passed to draw) and the counter moves on only when the printer took it.
+  Result printDocument(const QString& title, int copies, const QString& what, int TClientConfig::*counter,
+                       const std::function<void(ReceiptCanvas&, int number)>& draw);
+  // The receipt printer, or why there is none.
+  [[nodiscard]] tl::expected<QString, QString> receiptPrinter() const;
+  void drawDownloadReceipt(ReceiptCanvas& canvas, const TDownReceiptArray& rows, int spaceAfterFoot, int number);
   void drawBatchHead(ReceiptCanvas& canvas, const QString& receiptName, const TImportInfo& batch);
   [[nodiscard]] QString now() const;
 
@@ -68,4 +77,6 @@ private:
   AddLogFunction m_addLog;
   std::function<QDateTime()> m_clock;
   QList<ReceiptText> m_lastTexts;
+  std::function<void(const QString&)> m_noPrinterNotice;
+  QString m_lastNotice; // the cause the operator was last told; empty after a receipt printed
 };

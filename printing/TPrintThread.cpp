@@ -107,7 +107,8 @@ std::optional<PrintQueueRow> TPrintThread::rowAt(int index) const {
     return std::nullopt;
   }
   const PrintTask& task = *m_tasks[static_cast<size_t>(index)];
-  return PrintQueueRow{task.PhotoPath, task.PrinterName, task.PaperIndex, task.state(), task.Kind, &task};
+  return PrintQueueRow{task.PhotoPath,    task.PrinterName, task.PaperIndex, task.state(),
+                       task.Kind,         task.FailureReason, &task};
 }
 
 int TPrintThread::indexOf(const PrintTask* task) const {
@@ -259,14 +260,16 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
     }
     return 1;
   }
-  finishPhoto(task, true, task.PrinterName, settings);
+  // Copied first: finishing the task takes it out of the queue and frees it.
+  const QString printedOn = task.PrinterName;
+  finishPhoto(task, true, printedOn, settings);
   if (partner == nullptr) {
     return 1;
   }
   // The second photo went out with this one: it leaves the queue as the next step, without
   // printing again. Its media count is that of the printer it was printed on.
   pause(m_deps.pauses.afterTask);
-  finishPhoto(*partner, true, task.PrinterName, settings);
+  finishPhoto(*partner, true, printedOn, settings);
   return 2;
 }
 
@@ -279,6 +282,13 @@ bool TPrintThread::printSingle(PrintTask& task) {
     task.setStateUnlessCancelled(PrintTaskDone);
     send(0, &task);
     return true;
+  }
+  // A printer that cannot take the job fails it before the photo is decoded again.
+  if (const auto ready = m_deps.photos->checkPrinter(task); !ready.has_value()) {
+    reportFailure(task, ready.error());
+    task.setStateUnlessCancelled(PrintTaskError);
+    send(0, &task);
+    return false;
   }
   std::optional<QImage> photo = m_deps.photos->loadPhoto(task);
   task.setStateUnlessCancelled(PrintTaskPrinting);
@@ -293,7 +303,7 @@ bool TPrintThread::printSingle(PrintTask& task) {
     const tl::expected<void, QString> printed = m_deps.photos->printSingle(task, *photo);
     if (!printed.has_value()) {
       reportFailure(task, printed.error());
-      task.setStateUnlessCancelled(PrintTaskWaiting);
+      task.setStateUnlessCancelled(PrintTaskError);
       send(0, &task);
       return false;
     }
@@ -320,6 +330,12 @@ bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
   }
 
   send(0, &task);
+  if (const auto ready = m_deps.photos->checkPrinter(task); !ready.has_value()) {
+    reportFailure(task, ready.error());
+    task.setStateUnlessCancelled(PrintTaskError);
+    send(0, &task);
+    return false;
+  }
   std::optional<QImage> first = m_deps.photos->loadPhoto(task);
   if (!first.has_value()) {
     return printSingle(task); // an unreadable photo finishes without printing, as alone
@@ -351,7 +367,7 @@ bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
   const tl::expected<void, QString> printed = m_deps.photos->printCombined(task.PrinterName, photos);
   if (!printed.has_value()) {
     reportFailure(task, printed.error());
-    setStates(PrintTaskWaiting);
+    setStates(PrintTaskError);
     return false;
   }
   for (PrintTask* printed : tasks) {
@@ -428,6 +444,13 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
       send(0, &task);
       return; // tried again on the next pass, like a photo
     }
+  } else {
+    // Done without paper, as an unreadable photo job: the window must not bill it.
+    task.NothingPrinted = true;
+    task.setStateUnlessCancelled(PrintTaskDone);
+    leaveQueue(task);
+    log(QStringLiteral("打印书签：") + number, kLogFailed + QStringLiteral("照片无法打开"), false);
+    return;
   }
   task.setStateUnlessCancelled(PrintTaskDone);
   leaveQueue(task);
@@ -435,6 +458,13 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
 }
 
 void TPrintThread::reportFailure(PrintTask& task, const QString& reason) {
+  {
+    QMutexLocker locker(&m_lock);
+    if (task.FailureReason == reason) {
+      return;
+    }
+    task.FailureReason = reason;
+  }
   log(QStringLiteral("打印照片失败,文件名：") + QFileInfo(task.PhotoPath).fileName(), kLogFailed + reason,
       false);
 }

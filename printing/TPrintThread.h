@@ -27,6 +27,7 @@ struct PrintQueueRow {
   quint8 PaperIndex = 0;
   quint8 State = PrintTaskWaiting;
   quint8 Kind = PrintTaskPhoto;
+  QString FailureReason;
   const PrintTask* task = nullptr; // identity only: never dereference it outside the queue's lock
 };
 
@@ -149,11 +150,13 @@ private:
   // the window's notices, removal.
   void finishPhoto(PrintTask& task, bool printed, const QString& printedOn, const PrintThreadSettings& settings);
   void printAutoBookmark(PrintTask& task, const PrintThreadSettings& settings);
+  // Logs a failed try and records its reason in the task; a try failing as the one before it
+  // is not logged again, so a job that cannot print leaves one entry, not one per pass.
   void reportFailure(PrintTask& task, const QString& reason);
 
   Dependencies m_deps;
 
-  mutable QMutex m_lock; // guards m_tasks and bookmark tasks' PrinterName
+  mutable QMutex m_lock; // guards m_tasks, bookmark tasks' PrinterName and FailureReason
   std::vector<std::unique_ptr<PrintTask>> m_tasks;
   AddTaskHandler m_onAddTask; // set before start, then only read
 

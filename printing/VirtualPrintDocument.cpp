@@ -59,6 +59,12 @@ VirtualPrintDocument::~VirtualPrintDocument() {
   if (m_painter) {
     m_painter->end();
   }
+  if (!m_submitted) {
+    const QDir folder(m_setup.outputFolder);
+    for (const QString& image : std::as_const(m_pageImages)) {
+      QFile::remove(folder.filePath(image));
+    }
+  }
 }
 
 QPainter* VirtualPrintDocument::painter() { return m_finished ? nullptr : m_painter.get(); }
@@ -85,28 +91,33 @@ bool VirtualPrintDocument::writePage() {
     m_failed = true;
     return false;
   }
-  QJsonObject line{
-      {QStringLiteral("document"), m_setup.documentName},
-      {QStringLiteral("page"), m_pageNumber},
-      {QStringLiteral("copies"), m_setup.copies},
-      {QStringLiteral("image"), imageName},
-      {QStringLiteral("printer"), m_setup.printerName},
-      {QStringLiteral("paper"), m_setup.form.key},
-      {QStringLiteral("dpi"), m_setup.dpi},
-      {QStringLiteral("width"), m_pageSize.width()},
-      {QStringLiteral("height"), m_pageSize.height()},
-  };
-  const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+  m_pageImages.append(imageName);
+  return true;
+}
 
+bool VirtualPrintDocument::appendJobLines() {
+  QByteArray bytes;
+  for (qsizetype page = 0; page < m_pageImages.size(); ++page) {
+    const QJsonObject line{
+        {QStringLiteral("document"), m_setup.documentName},
+        {QStringLiteral("page"), static_cast<int>(page) + 1},
+        {QStringLiteral("copies"), m_setup.copies},
+        {QStringLiteral("image"), m_pageImages.at(page)},
+        {QStringLiteral("printer"), m_setup.printerName},
+        {QStringLiteral("paper"), m_setup.form.key},
+        {QStringLiteral("dpi"), m_setup.dpi},
+        {QStringLiteral("width"), m_pageSize.width()},
+        {QStringLiteral("height"), m_pageSize.height()},
+    };
+    bytes += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+  }
   QMutexLocker locker(&jobsFileLock());
-  QFile jobs(folder.filePath(QString::fromLatin1(kJobsFileName)));
+  QFile jobs(QDir(m_setup.outputFolder).filePath(QString::fromLatin1(kJobsFileName)));
   if (!jobs.open(QIODevice::WriteOnly | QIODevice::Append) || jobs.write(bytes) != bytes.size() || !jobs.flush()) {
     qWarning("Virtual printer %s: %s cannot be written", qPrintable(m_setup.printerName),
              qPrintable(jobs.fileName()));
-    m_failed = true;
     return false;
   }
-  ++m_pagesWritten;
   return true;
 }
 
@@ -125,9 +136,14 @@ bool VirtualPrintDocument::finish() {
   }
   m_finished = true;
   writePage();
-  if (m_pagesWritten > 0 && m_setup.onFinished) {
-    m_setup.onFinished(m_pagesWritten);
+  // A page lost on the way fails the whole document, as a spooler error would; it is then
+  // abandoned like a document never finished.
+  if (m_failed || !appendJobLines()) {
+    return false;
   }
-  // A page lost on the way fails the whole document, as a spooler error would.
-  return !m_failed;
+  m_submitted = true;
+  if (!m_pageImages.isEmpty() && m_setup.onFinished) {
+    m_setup.onFinished(static_cast<int>(m_pageImages.size()));
+  }
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -12,8 +13,10 @@
 // A document on a virtual printer. Each finished page is saved as a PNG in the output
 // folder and announced by one JSON line in the folder's "jobs.jsonl":
 //   {"document":"0001","page":1,"copies":2,"image":"20240601-101500-123-1-p1.png",...}
-// Pages are written as they are finished (by newPage() or finish()); a document dropped
-// without finish() loses only its open page. Copies are recorded, not repeated.
+// Page images are written as pages are finished (by newPage() or finish()); the job lines,
+// which make the document printed, are appended by finish() alone. A document dropped
+// without finish() removes its images: like a spooler, the printer never saw it. Copies
+// are recorded, not repeated.
 // Used by one thread, like every document.
 class VirtualPrintDocument final : public IPrintDocument {
 public:
@@ -46,6 +49,7 @@ private:
   VirtualPrintDocument(Setup setup, QSize pageSize);
   void startPage();
   bool writePage();
+  bool appendJobLines();
 
   Setup m_setup;
   QSize m_pageSize;
@@ -53,7 +57,8 @@ private:
   QImage m_page;
   std::unique_ptr<QPainter> m_painter;
   int m_pageNumber = 0;
-  int m_pagesWritten = 0;
+  QStringList m_pageImages; // written so far, in page order
   bool m_failed = false;
-  bool m_finished = false;
+  bool m_finished = false;  // finish() was called
+  bool m_submitted = false; // its job lines were written
 };

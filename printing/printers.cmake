@@ -9,6 +9,7 @@ target_sources(ortivo_printing PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CupsPrinterBackend.cpp ${CMAKE_CURRENT_LIST_DIR}/CupsPrinterBackend.h
   ${CMAKE_CURRENT_LIST_DIR}/MarkerMediaCount.cpp ${CMAKE_CURRENT_LIST_DIR}/MarkerMediaCount.h
   ${CMAKE_CURRENT_LIST_DIR}/MitsubishiModelNames.cpp ${CMAKE_CURRENT_LIST_DIR}/MitsubishiModelNames.h
+  ${CMAKE_CURRENT_LIST_DIR}/PaperFormMatch.cpp ${CMAKE_CURRENT_LIST_DIR}/PaperFormMatch.h
   ${CMAKE_CURRENT_LIST_DIR}/PrinterQueries.cpp ${CMAKE_CURRENT_LIST_DIR}/PrinterQueries.h
   ${CMAKE_CURRENT_LIST_DIR}/StationPrinters.cpp ${CMAKE_CURRENT_LIST_DIR}/StationPrinters.h
   ${CMAKE_CURRENT_LIST_DIR}/TPaperInfo.h

@@ -54,6 +54,9 @@ void ImportBatchRun::fill() {
       m_walkDone = true;
       break;
     }
+    if (m_database && m_database->wasImported(LocalRecordDatabase::SourceFile::of(entry->path))) {
+      continue; // imported before: a file left in the folder or on the card is not a new photo
+    }
     const PhotoImportStep::Options options = m_options;
     const QString source = entry->path;
     m_inFlight.push_back(
@@ -76,11 +79,11 @@ bool ImportBatchRun::step() {
   if (m_over) {
     return false;
   }
-  fill();
-  // Opened while the first photos are being prepared, so the first commit does not wait for it.
+  // Opened before the first files are taken: they are checked against the sources imported before.
   if (!m_database && !m_settings.dataFolder.isEmpty()) {
     m_database = std::make_unique<LocalRecordDatabase>(m_settings.dataFolder);
   }
+  fill();
   if (m_inFlight.empty() || endRequested()) {
     finish();
     return false;
@@ -96,11 +99,8 @@ bool ImportBatchRun::step() {
     return false;
   }
   if (!prepared) {
+    // A bad file is skipped in every mode: the photos after it are still wanted.
     fail(current.entry, prepared.error());
-    if (m_settings.mode == ImportBatchSettings::Mode::Files) {
-      finish();
-      return false;
-    }
   } else {
     commit(current.entry, *prepared);
   }
@@ -111,6 +111,7 @@ bool ImportBatchRun::step() {
 }
 
 void ImportBatchRun::fail(const ImportSourceWalker::Entry& entry, const QString& reason) {
+  ++m_failed;
   log(kImportFailed + entry.path, kLogFailed + reason, false);
   if (entry.root >= 0 && !QFileInfo::exists(m_settings.paths.value(entry.root))) {
     m_walker.skipRoot(entry.root);
@@ -154,6 +155,9 @@ void ImportBatchRun::commit(const ImportSourceWalker::Entry& entry, const PhotoI
   if (m_database) {
     m_database->insertUpload({m_settings.mid, m_settings.batchFolder, FileNameWithoutExtension(photoPath),
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+  }
+  if (m_database) {
+    m_database->recordImported(LocalRecordDatabase::SourceFile::of(prepared.source));
   }
   if (m_settings.deleteSource && !IsInPhotoStore(prepared.source) && !QFile::remove(prepared.source)) {
     qWarning("import: could not delete the source %s", qPrintable(prepared.source));

@@ -41,6 +41,8 @@ public:
   void requestEnd();
   [[nodiscard]] bool endRequested() const { return m_end.isSet(); }
   [[nodiscard]] int importedCount() const { return m_imported; }
+  // Files that were not imported (each logged with its reason).
+  [[nodiscard]] int failedCount() const { return m_failed; }
 
 private:
   struct InFlight {
@@ -66,4 +68,5 @@ private:
   bool m_walkDone = false;
   bool m_over = false;
   int m_imported = 0;
+  int m_failed = 0;
 };

@@ -45,7 +45,7 @@ ImportController::ImportController(ImportWindow window, IPageRefresh* pages, Imp
     m_log.add = [](const QString& action, const QString& nodes, bool success) { AddLog(action, nodes, success ? 1 : 0); };
   }
   if (!m_log.save) {
-    m_log.save = [] { SaveLog(); };
+    m_log.save = [] { RequestLogSave(); };
   }
   m_session.namePrefix = m_window.namePrefix;
   if (!m_options.askPhotographer) {
@@ -79,6 +79,8 @@ void ImportController::setPages(IPageRefresh* pages) {
 }
 
 void ImportController::shutdown() {
+  // The worker's last reports are still handled while it stops; no batch may follow them.
+  m_ending = true;
   m_watched->stop();
   if (TImportPhotoThread* worker = m_worker.data()) {
     StopWorker(*worker, m_port, [worker] { worker->requestEnd(); }, nullptr);
@@ -232,16 +234,16 @@ void ImportController::onTimedImport() {
 
 void ImportController::applyMonitorSettings() { m_watched->apply(); }
 
-void ImportController::handleMessage(WindowMessage message, qint64 /*wParam*/, const MessagePayload& payload) {
+void ImportController::handleMessage(WindowMessage message, qint64 wParam, const MessagePayload& payload) {
   switch (message) {
   case WindowMessage::WM_PHOTO_IMPORTED: m_actions->onPhotoImported(payload); break;
-  case WindowMessage::WM_IMPORT_FINISHED: onBatchFinished(); break;
+  case WindowMessage::WM_IMPORT_FINISHED: onBatchFinished(static_cast<int>(wParam)); break;
   case WindowMessage::WM_RECOVER_ITEM: m_actions->onRecoverItem(payload); break;
   default: break;
   }
 }
 
-void ImportController::onBatchFinished() {
+void ImportController::onBatchFinished(int failed) {
   const QString folder = m_batchFolder;
   const TClientConfig& config = ClientConfig();
   TImportInfo* batch = ImportBatches().find(folder);
@@ -278,12 +280,23 @@ void ImportController::onBatchFinished() {
       m_handOvers.receiptMode() == 1 && m_handOvers.printMergedDownloadReceipt) {
     m_handOvers.printMergedDownloadReceipt();
   }
-  log(ImportText::kBatchFinished + folder);
+  if (failed > 0) {
+    // Told once, at the end: the log holds each file's reason.
+    const int imported = batch ? batch->ImportCount : 0;
+    if (m_log.add) {
+      m_log.add(ImportText::kBatchFinished + folder, kLogFailed + ImportText::batchCounts(imported, failed), false);
+    }
+    if (m_window.tellOperator && !m_ending) {
+      m_window.tellOperator(ImportText::batchWithFailures(imported, failed));
+    }
+  } else {
+    log(ImportText::kBatchFinished + folder);
+  }
   if (m_log.save) {
     m_log.save();
   }
 
-  if (!startNextQueued()) {
+  if (m_ending || !startNextQueued()) {
     setImportBusy(false);
     enable(m_window.btnSelectAll, true);
   }

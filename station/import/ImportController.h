@@ -109,7 +109,7 @@ private:
   void startBatch(ImportBatchSettings::Mode mode, const QStringList& paths, const QString& importPath, bool drive);
   void startManualBatch(const QStringList& files, const QString& importPath);
   bool startNextQueued();
-  void onBatchFinished();
+  void onBatchFinished(int failed);
   void setImportBusy(bool busy);
   void setStatus(StatusPanel panel, const QString& text) const;
   void log(const QString& action) const;
@@ -126,6 +126,7 @@ private:
   std::unique_ptr<ImportedPhotoActions> m_actions;
   MessagePort* m_port = nullptr;
   WatchedFolderImport* m_watched = nullptr;
+  bool m_ending = false; // shutdown() began
   QPointer<TImportPhotoThread> m_worker;
 
   bool m_importBusy = false;

@@ -6,6 +6,7 @@
 
 struct PhotoRecord;
 struct UploadTask;
+class LocalRecordDatabase;
 
 // Where an imported photo goes next, filled by the subsystems that take it over: the print
 // flow, the upload-record queue, the FTP transfer queue, the offline store, the journal and
@@ -36,4 +37,6 @@ struct ImportHandOvers {
   // Real-time journal
   std::function<void(const PhotoRecord& photo)> journalRecordPhoto;
   std::function<void(const PhotoRecord& photo)> journalRemovePhoto;
+  // The local record database (source files imported before); null or empty: not known.
+  std::function<LocalRecordDatabase*()> database;
 };

@@ -2,12 +2,14 @@
 
 #include "shell/ImportBlink.h"
 #include "import/ImportController.h"
+#include "shell/IPrompter.h"
 #include "shell/MessageRouter.h"
 #include "MountMonitor.h"
 #include "shell/StationStatusBar.h"
 #include "shell/TfrmMain.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
   MainWindowUi& ui = window.ui();
@@ -25,8 +27,13 @@ ImportController* InstallImport(TfrmMain& window, IPageRefresh* pages) {
   controls.importBusyChanged = [&window](bool busy) { window.state().importBusy = busy; };
   controls.repaint = [&window] { window.update(); };
   controls.namePrefix = [&window] { return window.state().namePrefix; };
+  controls.tellOperator = [&window](const QString& text) {
+    // Shown once the worker's report has been handled: the worker waits for the handler.
+    QTimer::singleShot(0, &window, [&window, text] { window.prompter().information(QStringLiteral("提示"), text); });
+  };
 
   ImportHandOvers handOvers;
+  handOvers.database = [&window] { return window.database(); };
 
   auto* controller = new ImportController(controls, pages, handOvers, ImportLogging{}, ImportController::Options{},
                                           &window);

@@ -12,10 +12,10 @@ tl::expected<ImportPictures::Header, QString> probeReader(QImageReader& reader) 
   reader.setAutoTransform(true);
   const QSize raw = reader.size();
   if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
-    return tl::unexpected(QStringLiteral("不是可以读取的图片"));
+    return tl::unexpected(QStringLiteral("不是可识别的图片"));
   }
   if (qint64{raw.width()} * raw.height() * 4 > qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024) {
-    return tl::unexpected(QStringLiteral("%1 x %2 像素超过解码上限").arg(raw.width()).arg(raw.height()));
+    return tl::unexpected(QStringLiteral("图片 %1 x %2 像素，超出解码上限").arg(raw.width()).arg(raw.height()));
   }
   const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
   return ImportPictures::Header{reader.format(), turned ? raw.transposed() : raw};

@@ -26,6 +26,7 @@ struct ImportWindow {
   std::function<void(bool busy)> importBusyChanged;               // ImportBusy, for the window's keys
   std::function<void()> repaint;
   std::function<QString()> namePrefix; // NamePrefix; "ABCD" when empty
+  std::function<void(const QString& text)> tellOperator;          // a notice the operator must see
 };
 
 // The operation log as import uses it: AddLog and SaveLog.

@@ -1,5 +1,7 @@
 #include "import/ImportedPhotoActions.h"
 
+#include "records/LocalRecordDatabase.h"
+
 #include "OperationLog.h"
 #include "ClientConfig.h"
 #include "ConfigStore.h"
@@ -181,6 +183,11 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   options.folderPath = folderPath;
   options.cellSize = m_pages ? m_pages->cellSize() : QSize();
   options.mode = PhotoImportStep::StoreMode::CopyUnchanged;
+  LocalRecordDatabase* database = m_handOvers.database ? m_handOvers.database() : nullptr;
+  const LocalRecordDatabase::SourceFile source = LocalRecordDatabase::SourceFile::of(path);
+  if (database != nullptr && database->wasImported(source)) {
+    return true; // imported before: not a new photo
+  }
   const auto prepared = PhotoImportStep::prepare(path, options);
   if (!prepared) {
     log(ImportText::kImportFailed + path, false, prepared.error());
@@ -195,6 +202,9 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   }
   // The number is taken; keep it taken should the station stop before the next save.
   SaveAccount();
+  if (database != nullptr) {
+    database->recordImported(source);
+  }
 
   auto record = std::make_unique<PhotoRecord>();
   record->FileName = numbered.photoPath;

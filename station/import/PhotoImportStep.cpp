@@ -38,7 +38,7 @@ std::unique_ptr<QTemporaryFile> openTemporary(const QString& folder) {
 
 tl::expected<void, QString> writeAll(QFile& out, const QByteArray& bytes) {
   if (out.write(bytes) != bytes.size() || !out.flush()) {
-    return tl::unexpected(out.errorString());
+    return tl::unexpected(QStringLiteral("无法写入：") + out.errorString());
   }
   return {};
 }
@@ -101,12 +101,12 @@ tl::expected<Prepared, QString> prepare(const QString& source, const Options& op
     return tl::unexpected(header.error());
   }
   if (!QDir().mkpath(options.folderPath)) {
-    return tl::unexpected(QStringLiteral("无法创建文件夹 ") + options.folderPath);
+    return tl::unexpected(QStringLiteral("无法创建文件夹：") + options.folderPath);
   }
   const auto photoFile = openTemporary(options.folderPath);
   const auto thumbFile = openTemporary(options.folderPath);
   if (!photoFile || !thumbFile) {
-    return tl::unexpected(QStringLiteral("无法写入 ") + options.folderPath);
+    return tl::unexpected(QStringLiteral("无法写入：") + options.folderPath);
   }
   prepared.tempPhoto = photoFile->fileName();
   prepared.tempThumb = thumbFile->fileName();

@@ -27,6 +27,7 @@ void TImportPhotoThread::requestEnd() {
 }
 
 void TImportPhotoThread::run() {
+  int failed = 0;
   {
     ImportBatchRun batch(m_settings, m_target);
     {
@@ -38,10 +39,11 @@ void TImportPhotoThread::run() {
     }
     while (batch.step()) {
     }
+    failed = batch.failedCount();
     std::lock_guard lock(m_runMutex);
     m_run.store(nullptr);
   }
-  m_target.send(WindowMessage::WM_IMPORT_FINISHED, 0, MessagePayload());
+  m_target.send(WindowMessage::WM_IMPORT_FINISHED, failed, MessagePayload());
   if (m_counted.exchange(false)) {
     ImportWorkerEnded();
   }

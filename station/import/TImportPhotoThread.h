@@ -11,7 +11,7 @@ class ImportBatchRun;
 class MessageTarget;
 
 // The import worker: runs one import batch (ImportBatchRun) on its own thread, then sends
-// WM_IMPORT_FINISHED (wParam 0, no payload). While it exists the import-worker flag is set.
+// WM_IMPORT_FINISHED (wParam the number of files that failed, no payload). While it exists the import-worker flag is set.
 // Created and started by the window's import controller on the UI thread; it deletes itself
 // once its thread has finished (the controller remembers it through a QPointer). Reports go
 // only through the MessageTarget, which must outlive the worker.

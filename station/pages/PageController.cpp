@@ -402,6 +402,10 @@ void PageController::photoAdded(int photoIndex) {
   m_model.recount(false);
   m_model.repage();
   setScrollMaximum();
+  // An empty grid shows no page; its first photo opens the first one.
+  if (m_state.CurrentPage < 0 && m_state.PageCount() > 0) {
+    m_state.CurrentPage = 0;
+  }
   if (m_model.inGroup(photoIndex)) {
     int position = 0;
     for (int i = 0; i < photoIndex; ++i) {
@@ -464,7 +468,9 @@ void PageController::onCellChange(TFrameThumb& cell, const CellChange& change) {
   }
   const bool cellInGrid = guard && m_grid->cells().contains(guard.data());
 
-  if (!change.clicked) {
+  // A paper choice goes to every selected photo; "+" and "-" change only this cell's photo,
+  // or one press would raise the copies of a whole selection.
+  if (!change.clicked && change.paperChanged) {
     m_model.applyToSelected(photo->Paper, photo->Copies);
   }
 

@@ -6,6 +6,7 @@
 #include "DefaultPrinterIndex.h"
 #include "import/ImportController.h"
 #include "MessagePort.h"
+#include "shell/IPrompter.h"
 #include "shell/MessageRouter.h"
 #include "pages/PageController.h"
 #include "PhotoList.h"
@@ -248,6 +249,11 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   window.hooks().settings.settingsClosed.push_back(
       [&flow](const SettingsAccess::Change&) { flow.applyConfiguredReceiptMode(); });
 
+  flow.receipts().setNoPrinterNotice([&window](const QString& text) {
+    // Shown after the current handler returns: a print report's handler must not hold the
+    // print thread in a message box.
+    QTimer::singleShot(0, &window, [&window, text] { window.prompter().information(QStringLiteral("提示"), text); });
+  });
   setUpTaskList(window, flow);
   wirePrintBar(window, flow);
   bindPrinterSetup(window, options.backend);
@@ -259,7 +265,9 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   window.hooks().pendingWork.printJobs = [&flow] { return flow.queue().TaskCount() > 0; };
 
   window.createSteps().add(19, QStringLiteral("print thread"), [&flow] { flow.start(); });
-  window.destroySteps().add(3, QStringLiteral("stop the print thread"), [&flow, port] { flow.stop(port); });
+  // First, with the import: its last reports (a job printed as the window closes) are
+  // accounted while the photo records, the configuration and the database are still there.
+  window.destroySteps().add(0, QStringLiteral("stop the print thread"), [&flow, port] { flow.stop(port); });
   return &flow;
 }
 

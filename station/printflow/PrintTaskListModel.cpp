@@ -40,11 +40,18 @@ QVariant PrintTaskListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::TextAlignmentRole) {
     return index.column() == FileNameColumn ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignCenter);
   }
-  if (role != Qt::DisplayRole) {
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole) {
     return {};
   }
   const std::optional<PrintQueueRow> row = m_queue.rowAt(index.row());
   if (!row.has_value()) {
+    return {};
+  }
+  if (index.column() == StateColumn && row->State == PrintTaskError && !row->FailureReason.isEmpty()) {
+    // The operator sees why the job does not print, and can cancel it or fix the printer.
+    return PrintStateNames[PrintTaskError] + QStringLiteral("：") + row->FailureReason;
+  }
+  if (role == Qt::ToolTipRole) {
     return {};
   }
   switch (index.column()) {

@@ -1,7 +1,9 @@
 #include "records/LocalRecordDatabase.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,6 +22,10 @@ const char* const kCreateTables[] = {
     " PrinterName text, photographer text)",
     "create table if not exists upload(mid text, fileurl text, fileno text, Date text, Download integer,"
     " pflag integer)",
+    "create table if not exists ImportedSource(path text not null, size integer not null, mtime integer not null,"
+    " primary key(path, size, mtime))",
+    // Every print sets the printed flag of its photo's upload row by file number.
+    "create index if not exists upload_fileno on upload(fileno)",
     "create table if not exists Scrap(Mid text, Date text, Paper integer, ScrapCount integer, PrinterName text,"
     " \"Desc\" text)",
 };
@@ -91,6 +97,36 @@ bool LocalRecordDatabase::recordPrint(const PrintRow& row) {
 bool LocalRecordDatabase::insertUpload(const UploadRow& row) {
   return execute(QStringLiteral("insert into upload(mid,fileurl,fileno,Date,Download,pflag) values (?,?,?,?,0,0)"),
                  {row.mid, row.fileurl, row.fileno, row.Date}, QStringLiteral("upload row ") + row.fileno);
+}
+
+LocalRecordDatabase::SourceFile LocalRecordDatabase::SourceFile::of(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    return {path, -1, -1};
+  }
+  return {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+bool LocalRecordDatabase::wasImported(const SourceFile& source) const {
+  if (source.size < 0) {
+    return false;
+  }
+  QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+  if (!query.prepare(QStringLiteral("select 1 from ImportedSource where path = ? and size = ? and mtime = ?"))) {
+    return false;
+  }
+  query.addBindValue(source.path);
+  query.addBindValue(source.size);
+  query.addBindValue(source.modifiedMs);
+  return query.exec() && query.next();
+}
+
+bool LocalRecordDatabase::recordImported(const SourceFile& source) {
+  if (source.size < 0) {
+    return false;
+  }
+  return execute(QStringLiteral("insert or ignore into ImportedSource(path, size, mtime) values (?,?,?)"),
+                 {source.path, source.size, source.modifiedMs}, QStringLiteral("imported source ") + source.path);
 }
 
 bool LocalRecordDatabase::insertScrap(const ScrapRow& row) {

@@ -43,6 +43,17 @@ public:
     QString Desc;
   };
 
+  // A source file as imported, known by its path, size and modification time: a file that
+  // is still there (its deletion failed or was not asked for) is never imported again,
+  // whichever way it comes in (watched folder, rescan, timed import, restart).
+  struct SourceFile {
+    QString path;
+    qint64 size = -1;
+    qint64 modifiedMs = -1;
+    // The file as it is now; size -1 when it cannot be read.
+    [[nodiscard]] static SourceFile of(const QString& path);
+  };
+
   explicit LocalRecordDatabase(const QString& dataFolder);
   ~LocalRecordDatabase();
   LocalRecordDatabase(const LocalRecordDatabase&) = delete;
@@ -61,6 +72,8 @@ public:
   // and 4 x 8, in that order; receipt-only prints use no photo paper and are left out.
   // Zeros when the database cannot answer.
   [[nodiscard]] std::array<int, 5> printedCopies(const QString& printDate) const;
+  [[nodiscard]] bool wasImported(const SourceFile& source) const;
+  bool recordImported(const SourceFile& source);
 
 private:
   bool execute(const QString& statement, const QList<QVariant>& values, const QString& what);

@@ -25,8 +25,8 @@ void ShellMessages::install(MessageRouter& router) {
   router.route(WindowMessage::WM_RECOVER_STAGE,
                [this](qint64, const MessagePayload& payload) { onRecoverStage(payload); });
   router.route(WindowMessage::WM_FTP_IDLE, [this](qint64, const MessagePayload&) { onUploadIdle(); });
-  router.route(WindowMessage::WM_PRINT_RECORDS_IDLE, [](qint64, const MessagePayload&) { SaveLog(); });
-  router.route(WindowMessage::WM_UPLOAD_RECORDS_IDLE, [](qint64, const MessagePayload&) { SaveLog(); });
+  router.route(WindowMessage::WM_PRINT_RECORDS_IDLE, [](qint64, const MessagePayload&) { RequestLogSave(); });
+  router.route(WindowMessage::WM_UPLOAD_RECORDS_IDLE, [](qint64, const MessagePayload&) { RequestLogSave(); });
 }
 
 void ShellMessages::onUpdateCheck(qint64 wParam, const MessagePayload& payload) {
@@ -99,6 +99,6 @@ void ShellMessages::onRecoverStage(const MessagePayload& payload) {
 }
 
 void ShellMessages::onUploadIdle() {
-  SaveLog();
+  RequestLogSave();
   UploadProgressPanel(m_ui.right.pbFTPTrans, m_ui.right.pbFile, m_ui.right.lblUpload).reset();
 }

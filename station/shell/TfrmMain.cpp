@@ -162,7 +162,7 @@ void TfrmMain::routeShellMessages() {
   m_router.route(WindowMessage::WM_NET_ERROR, [this](qint64, const MessagePayload&) { m_network->onNetError(); });
   m_router.route(WindowMessage::WM_PRINT_IDLE, [this](qint64, const MessagePayload&) {
     AddLog(QStringLiteral("打印任务结束"), kLogSucceeded, 1);
-    SaveLog();
+    RequestLogSave();
     m_replies->onPrintQueueIdle();
   });
 }

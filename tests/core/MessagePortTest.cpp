@@ -74,7 +74,8 @@ TEST(MessagePort, WorkerSendRunsHandlerOnUiThreadAndWaitsForIt) {
 }
 
 // The UI thread stops a worker that is blocked in send() at that very moment, and whose
-// last act before ending is a message on another, still open port. Neither may deadlock.
+// last act before ending is a message on another port. Neither may deadlock, and neither
+// report is dropped: the worker's port closes only once the worker has ended.
 TEST(StopWorker, NeverDeadlocksWhileWorkerIsMidSend) {
   int closedPortHandled = 0;
   int openPortHandled = 0;
@@ -103,8 +104,9 @@ TEST(StopWorker, NeverDeadlocksWhileWorkerIsMidSend) {
   StopWorker(*worker, &closingPort, [&] { endRequested = true; }, &wake, 5ms);
 
   EXPECT_TRUE(worker->isFinished());
-  EXPECT_EQ(closedPortHandled, 0) << "the pending call of a closed port is released, not handled";
+  EXPECT_EQ(closedPortHandled, 1) << "the report pending when the end was asked is handled";
   EXPECT_EQ(openPortHandled, 1) << "other ports keep being served while waiting";
+  EXPECT_TRUE(closingPort.isClosed());
   EXPECT_TRUE(wake.isSet());
 }
 

@@ -5,6 +5,8 @@
 #include "ProgramFolder.h"
 #include "TextCodec.h"
 #include "UserInfo.h"
+#include "LogSaver.h"
+#include "WaitUntil.h"
 #include "XmlDocument.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -311,6 +315,42 @@ TEST_F(ConfiguredLogTest, UploadUsesTheStationsFtpSettingsAndAccount) {
   AddLog(QStringLiteral("hourly"), QString(), 1);
   ASSERT_TRUE(UploadLog());
   EXPECT_EQ(remote(), readFile(todayFile()));
+}
+
+} // namespace
+
+namespace {
+
+// Requests made while a save runs are coalesced into one save after it: never a queue of
+// saves, never a change left unsaved.
+TEST(LogSaver, RequestsDuringASaveBecomeOneMoreSave) {
+  std::mutex gate;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> saves{0};
+  std::atomic<bool> firstStarted{false};
+  LogSaver saver([&] {
+    if (saves++ == 0) {
+      firstStarted = true;
+      std::unique_lock lock(gate);
+      opened.wait(lock, [&] { return open; });
+    }
+  });
+  saver.request();
+  ASSERT_TRUE(waitUntil([&] { return firstStarted.load(); }));
+  for (int i = 0; i < 100; ++i) {
+    saver.request();
+  }
+  {
+    const std::lock_guard lock(gate);
+    open = true;
+  }
+  opened.notify_all();
+  saver.flush();
+  EXPECT_EQ(saves.load(), 2);
+  saver.request();
+  saver.flush();
+  EXPECT_EQ(saves.load(), 3);
 }
 
 } // namespace

@@ -34,6 +34,17 @@ TEST(XmlDocument, MalformedInputIsAnErrorNotACrash) {
   EXPECT_FALSE(error.isEmpty());
   EXPECT_FALSE(Xml::parse("", &error).has_value());
   EXPECT_FALSE(Xml::parse("<?xml version=\"1.0\" encoding=\"no-such-codec\"?><r/>", &error).has_value());
+
+  // Nesting deep enough to exhaust the stack is refused, as is the prefix of such a document.
+  const int levels = 200000;
+  const QByteArray deep = QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels);
+  EXPECT_FALSE(Xml::parse(deep, &error).has_value());
+  EXPECT_TRUE(error.contains(QStringLiteral("deep"))) << qPrintable(error);
+  bool complete = true;
+  (void)Xml::parsePrefix(deep, &complete, &error);
+  EXPECT_FALSE(complete);
+  const QByteArray fine = QByteArray("<a>").repeated(100) + QByteArray("</a>").repeated(100);
+  EXPECT_TRUE(Xml::parse(fine, &error).has_value()) << qPrintable(error);
 }
 
 TEST(XmlDocument, WritesFilesAtomicallyInUtf8) {

@@ -172,6 +172,55 @@ TEST_F(CupsIntegrationTest, PrintsCopiesOfPhotosLosslesslyOnTheChosenForm) {
   }
 }
 
+// A document counts as printed only when the scheduler took it: a queue that rejects jobs
+// or is gone by the time the document is finished fails it, and it can be printed later.
+TEST_F(CupsIntegrationTest, ADocumentTheSchedulerRefusesFailsAndNothingIsQueued) {
+  const QString model = cupsd->findModel(QStringLiteral("Generic-PDF_Printer-PDF"));
+  const QString queue = QStringLiteral("REFUSING");
+  ASSERT_TRUE(cupsd->addQueue(queue, QStringLiteral("file:///dev/null"), model)) << qPrintable(cupsd->error());
+  const auto printPage = [&] {
+    auto document = backend.beginDocument(queue, QStringLiteral("refused"), 1, QStringLiteral("A6"));
+    if (document == nullptr) {
+      return false;
+    }
+    document->painter()->fillRect(QRect(QPoint(0, 0), document->pageSizePixels()), Qt::black);
+    return document->finish();
+  };
+
+  ASSERT_EQ(cupsd->run(QStringLiteral("cupsreject"), {queue}), 0);
+  EXPECT_FALSE(printPage()) << "a rejecting queue reported the document printed";
+  EXPECT_EQ(cupsd->jobCount(queue), 0);
+
+  ASSERT_EQ(cupsd->run(QStringLiteral("cupsaccept"), {queue}), 0);
+  EXPECT_TRUE(printPage());
+  EXPECT_EQ(cupsd->jobCount(queue), 1);
+
+  auto opened = backend.beginDocument(queue, QStringLiteral("queue removed"), 1, QStringLiteral("A6"));
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(cupsd->run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}), 0);
+  EXPECT_FALSE(opened->finish()) << "a removed queue reported the document printed";
+}
+
+// A document dropped before it was finished (a failure half way through composing) is
+// abandoned: the queue never sees a blank or partial page.
+TEST_F(CupsIntegrationTest, ADocumentNotFinishedNeverReachesTheQueue) {
+  const QString model = cupsd->findModel(QStringLiteral("Generic-PDF_Printer-PDF"));
+  const QString queue = QStringLiteral("ABANDONED");
+  ASSERT_TRUE(cupsd->addQueue(queue, QStringLiteral("file:///dev/null"), model)) << qPrintable(cupsd->error());
+  {
+    auto document = backend.beginDocument(queue, QStringLiteral("half drawn"), 1, QStringLiteral("A6"));
+    ASSERT_NE(document, nullptr);
+    document->painter()->fillRect(QRect(QPoint(0, 0), document->pageSizePixels() / 2), Qt::black);
+    ASSERT_TRUE(document->newPage());
+  }
+  // A finished document behind it: once it is queued, the abandoned one would be too.
+  auto finished = backend.beginDocument(queue, QStringLiteral("finished"), 1, QStringLiteral("A6"));
+  ASSERT_NE(finished, nullptr);
+  ASSERT_TRUE(finished->finish());
+  ASSERT_TRUE(cupsd->waitUntilIdle(queue)) << qPrintable(cupsd->error());
+  EXPECT_EQ(cupsd->jobCount(queue), 1);
+}
+
 TEST_F(CupsIntegrationTest, MediaCountFromTheQueuesMarkerMessage) {
   EXPECT_EQ(backend.mediaRemaining(QStringLiteral("DYESUB")), -1) << "nothing reported yet";
   EXPECT_EQ(backend.mediaRemaining(QStringLiteral("Missing")), -1);

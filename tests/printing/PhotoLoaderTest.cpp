@@ -2,11 +2,18 @@
 #include "PhotoLoader.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <future>
 
 namespace {
 
@@ -94,6 +101,48 @@ TEST_F(PhotoLoader, BadFilesFailWithAReason) {
   EXPECT_EQ(missing.error().kind, ImageLoadError::Kind::CannotOpen);
 
   EXPECT_TRUE(LoadPhotoForPrint(write(QStringLiteral("whole.jpg"), jpeg), 0, nullptr).has_value());
+}
+
+// Only regular files are pictures: a FIFO must not block the reader (the watched folder reads
+// on the UI thread), a link to a device must not be read without end, a folder is no photo.
+TEST_F(PhotoLoader, SpecialFilesAreRefusedAtOnce) {
+  const QString fifo = m_dir.filePath(QStringLiteral("y.jpg"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString device = m_dir.filePath(QStringLiteral("x.jpg"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+  const QString folder = m_dir.filePath(QStringLiteral("z.jpg"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& path : {fifo, device, folder}) {
+    auto read = std::async(std::launch::async, [path] { return ReadImageFile(path); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      // Unblock a reader stuck in open() so the test can end.
+      const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) {
+        ::close(writer);
+      }
+      ADD_FAILURE() << "reading " << qPrintable(path) << " did not return";
+      read.wait();
+      continue;
+    }
+    const auto result = read.get();
+    ASSERT_FALSE(result.has_value()) << qPrintable(path);
+    EXPECT_EQ(result.error().kind, ImageLoadError::Kind::CannotOpen) << qPrintable(path);
+  }
+}
+
+// Phones append a video to the photo (motion photos); data after the image's end marker,
+// even with scan markers in it, is not a cut-off image.
+TEST_F(PhotoLoader, DataAfterTheImageEndIsNotACutOffImage) {
+  const QByteArray jpeg = encode(halves(64, 48), "jpg");
+  QByteArray video = QByteArray(3, '\0') + QByteArray("\x18" "ftypmp42");
+  video += QByteArray("\xFF\xDA\x00\x0C", 4) + QByteArray(300, '\x33') + QByteArray("\xFF\xD8\xFF\xDA", 4);
+  EXPECT_TRUE(LoadPhotoForPrint(write(QStringLiteral("motion.jpg"), jpeg + video), 0, nullptr).has_value());
+  // A trailer holding a second whole JPEG still ends the first image where it ends.
+  EXPECT_TRUE(LoadPhotoForPrint(write(QStringLiteral("two.jpg"), jpeg + jpeg.left(jpeg.size() / 2)), 0, nullptr).has_value());
+  // Cut inside the scan, the image is still refused.
+  const auto cut = LoadPhotoForPrint(write(QStringLiteral("cut.jpg"), jpeg.left(jpeg.size() - 40)), 0, nullptr);
+  ASSERT_FALSE(cut.has_value());
+  EXPECT_EQ(cut.error().kind, ImageLoadError::Kind::CannotDecode);
 }
 
 TEST_F(PhotoLoader, TurnsByTheJobRotation) {

@@ -1,4 +1,6 @@
 #include "ComposerPhotoJobPrinter.h"
+#include "IPhotoJobPrinter.h"
+#include "MessagePort.h"
 #include "CupsPrinterBackend.h"
 #include "PrivateCupsd.h"
 #include "PrintQueueOrder.h"
@@ -7,6 +9,7 @@
 #include "TPrintThread.h"
 #include "VirtualPrinterBackend.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -62,10 +65,37 @@ protected:
     makeQueue();
   }
 
+  // The station's job printer, counting the photos it decodes.
+  class CountingJobPrinter final : public IPhotoJobPrinter {
+  public:
+    explicit CountingJobPrinter(std::shared_ptr<IPhotoJobPrinter> inner) : m_inner(std::move(inner)) {}
+    std::atomic<int> decoded{0};
+    std::function<void()> beforePrint; // runs on the print thread as a print starts
+    std::optional<QImage> loadPhoto(const PrintTask& task) override {
+      ++decoded;
+      return m_inner->loadPhoto(task);
+    }
+    tl::expected<void, QString> checkPrinter(const PrintTask& task) override { return m_inner->checkPrinter(task); }
+    tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) override {
+      if (beforePrint) {
+        beforePrint();
+      }
+      return m_inner->printSingle(task, photo);
+    }
+    tl::expected<void, QString> printCombined(const QString& printer, QList<LoadedPhoto>& photos) override {
+      return m_inner->printCombined(printer, photos);
+    }
+    int mediaRemaining(const QString& printer) override { return m_inner->mediaRemaining(printer); }
+
+  private:
+    std::shared_ptr<IPhotoJobPrinter> m_inner;
+  };
+
   void makeQueue() {
     TPrintThread::Dependencies dependencies;
     dependencies.target = &target;
-    dependencies.photos = std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction());
+    jobPrinter = std::make_shared<CountingJobPrinter>(std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction()));
+    dependencies.photos = jobPrinter;
     dependencies.addLog = logFunction();
     dependencies.pauses = {0ms, 0ms};
     queue = std::make_unique<TPrintThread>(std::move(dependencies));
@@ -139,6 +169,7 @@ protected:
   QStringList log;
   QList<int> paperLeft;
   std::function<void(qint64, const PrintTask&)> onTaskNotice;
+  std::shared_ptr<CountingJobPrinter> jobPrinter;
   std::unique_ptr<TPrintThread> queue;
 };
 
@@ -193,7 +224,7 @@ TEST_F(PrintThreadTest, CombinedPrintNeverPairsWithACancelledTaskOrAReceiptSale)
                                                                 QStringLiteral("1 R 3"), QStringLiteral("1 A 3")}));
 }
 
-TEST_F(PrintThreadTest, PrintErrorKeepsTheTaskInPlaceWaitingAndTheNextPassRetriesIt) {
+TEST_F(PrintThreadTest, PrintErrorKeepsTheTaskInPlaceAsAnErrorAndTheNextPassRetriesIt) {
   add(QStringLiteral("A"), kRed);
   PrintTask& b = add(QStringLiteral("B"), kGreen, QStringLiteral("Unplugged"));
   add(QStringLiteral("C"), kBlue);
@@ -209,7 +240,7 @@ TEST_F(PrintThreadTest, PrintErrorKeepsTheTaskInPlaceWaitingAndTheNextPassRetrie
   EXPECT_TRUE(queue->processNext());
   EXPECT_TRUE(queue->processNext());
   EXPECT_EQ(positionAfterFailure, 1);
-  EXPECT_EQ(b.state(), PrintTaskWaiting);
+  EXPECT_EQ(b.state(), PrintTaskError);
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(log.first().startsWith(QStringLiteral("打印照片失败,文件名：B.jpg|操作失败 "))) << qPrintable(log.first());
   EXPECT_TRUE(log.first().endsWith(u'0'));
@@ -226,6 +257,31 @@ TEST_F(PrintThreadTest, PrintErrorKeepsTheTaskInPlaceWaitingAndTheNextPassRetrie
   EXPECT_EQ(queue->TaskCount(), 0);
   EXPECT_EQ(noticesMatching(QStringLiteral("1 ")),
             QStringList({QStringLiteral("1 C 3"), QStringLiteral("1 A 3"), QStringLiteral("1 B 3")}));
+}
+
+// A job prints only on a printer that has its paper: an A4 job sent to the 4 x 6 printer
+// stays queued as an error with its reason, is neither printed on 4 x 6 nor reported done,
+// and is not decoded nor logged again on every pass while nothing changes.
+TEST_F(PrintThreadTest, AJobForPaperThePrinterLacksFailsOnceWithItsReasonAndNeverPrints) {
+  PrintTask& a4 = add(QStringLiteral("A4job"), kRed, QStringLiteral("Booth"), 1, PrintTaskPhoto, 7);
+  for (int step = 0; step < 6; ++step) {
+    EXPECT_TRUE(queue->processNext());
+  }
+  EXPECT_TRUE(pages(QStringLiteral("booth")).isEmpty());
+  EXPECT_TRUE(noticesMatching(QStringLiteral("1 ")).isEmpty()) << "reported as finished";
+  ASSERT_EQ(queue->TaskCount(), 1);
+  EXPECT_EQ(a4.state(), PrintTaskError);
+  const std::optional<PrintQueueRow> row = queue->rowAt(0);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->FailureReason, QStringLiteral("打印机“Booth”没有 A4 纸张"));
+  EXPECT_EQ(log, QStringList{QStringLiteral("打印照片失败,文件名：A4job.jpg|操作失败 打印机“Booth”没有 A4 纸张|0")});
+  EXPECT_EQ(jobPrinter->decoded.load(), 0);
+
+  // Cancelled from the list, it leaves without printing.
+  a4.cancel();
+  runUntilIdle();
+  EXPECT_EQ(queue->TaskCount(), 0);
+  EXPECT_EQ(noticesMatching(QStringLiteral("1 ")), QStringList{QStringLiteral("1 A4job 4")});
 }
 
 TEST_F(PrintThreadTest, CancelledDeletedAndUnreadablePhotosLeaveWithoutPrinting) {
@@ -289,6 +345,24 @@ TEST_F(PrintThreadTest, BookmarkTasksGoToTheBookmarkPrinter) {
   runUntilIdle();
   EXPECT_EQ(noticesMatching(QStringLiteral("1 N")), QStringList{QStringLiteral("1 N 2")});
   EXPECT_TRUE(log.last().startsWith(QStringLiteral("打印书签：N|操作失败 "))) << qPrintable(log.last());
+
+  // A bookmark whose photo cannot be read leaves without paper, marked so it is not billed.
+  const PrintTask& unreadable = add(QStringLiteral("U"), kRed, QStringLiteral("Booth"), 1, PrintTaskBookmark);
+  {
+    QFile file(unreadable.PhotoPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a jpeg");
+  }
+  bool nothingPrinted = false;
+  onTaskNotice = [&](qint64 wParam, const PrintTask& task) {
+    if (wParam == 1) {
+      nothingPrinted = task.NothingPrinted;
+    }
+  };
+  runUntilIdle();
+  EXPECT_EQ(noticesMatching(QStringLiteral("1 U")), QStringList{QStringLiteral("1 U 3")});
+  EXPECT_TRUE(nothingPrinted) << "billed as printed";
+  EXPECT_EQ(log.last(), QStringLiteral("打印书签：U|操作失败 照片无法打开|0"));
 }
 
 TEST_F(PrintThreadTest, QueueOperations) {
@@ -409,6 +483,55 @@ TEST_F(PrintThreadTest, AJobIsNotPrintedOnceTheEndIsAskedWhileItsReportWaits) {
   EXPECT_EQ(queue->rowAt(0)->State, PrintTaskWaiting);
 }
 
+// The station closes while a job is on its way to the printer: the job prints, and its
+// report still reaches the window through the port (which stays open until the thread has
+// ended), so it is accounted rather than printed again from the journal at the next start.
+TEST_F(PrintThreadTest, TheReportOfAJobPrintedWhileTheStationClosesIsHandled) {
+  QStringList handled;
+  MessagePort port([&](WindowMessage message, qint64 wParam, const MessagePayload& payload) {
+    const PrintTask* task = payload.record<PrintTask>();
+    if (message == WindowMessage::WM_PRINT_TASK && wParam == 1 && task != nullptr) {
+      handled.append(QStringLiteral("1 %1 %2").arg(QFileInfo(task->PhotoPath).completeBaseName()).arg(task->state()));
+    }
+  });
+  TPrintThread::Dependencies dependencies;
+  dependencies.target = &port;
+  dependencies.photos = jobPrinter;
+  dependencies.pauses = {0ms, 0ms};
+  queue = std::make_unique<TPrintThread>(std::move(dependencies));
+  add(QStringLiteral("A"), kRed);
+  std::atomic<bool> printing{false};
+  std::atomic<bool> release{false};
+  jobPrinter->beforePrint = [&] {
+    printing = true;
+    QElapsedTimer held;
+    held.start();
+    while (!release && held.elapsed() < 10000) {
+      QThread::msleep(1);
+    }
+  };
+  queue->start();
+  QElapsedTimer deadline;
+  deadline.start();
+  while (!printing && deadline.elapsed() < 20000) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QThread::msleep(2);
+  }
+  ASSERT_TRUE(printing);
+  // The print completes only after the window has asked the thread to end.
+  std::thread printer([&] {
+    QThread::msleep(300);
+    release = true;
+  });
+  queue->stop(&port);
+  printer.join();
+  EXPECT_FALSE(queue->isRunning());
+  EXPECT_EQ(pages(QStringLiteral("booth")), QStringList{QStringLiteral("A:r")});
+  EXPECT_EQ(handled, QStringList{QStringLiteral("1 A 3")}) << "a printed job's report was dropped";
+  EXPECT_EQ(queue->TaskCount(), 0);
+  EXPECT_TRUE(port.isClosed());
+}
+
 TEST(PrintThroughCups, OneJobReachesThePrivateSchedulersFileQueue) {
   PrintTestHome home;
   PrivateCupsd cupsd;
@@ -449,6 +572,61 @@ TEST(PrintThroughCups, OneJobReachesThePrivateSchedulersFileQueue) {
   ASSERT_TRUE(pdfinfo.waitForFinished(30000));
   const QString info = QString::fromLocal8Bit(pdfinfo.readAllStandardOutput());
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral(R"(Pages:\s+2\n)")))) << qPrintable(info);
+}
+
+// The scheduler refuses the job (the queue rejects jobs): the task stays queued as an error,
+// is never reported finished, and is logged once; once the queue accepts again, the next pass
+// prints it once and reports it once.
+TEST(PrintThroughCups, AJobTheQueueRefusesStaysQueuedUntilItIsAccepted) {
+  PrintTestHome home;
+  PrivateCupsd cupsd;
+  ASSERT_TRUE(cupsd.start()) << qPrintable(cupsd.error());
+  const QString model = cupsd.findModel(QStringLiteral("Generic-PDF_Printer-PDF"));
+  ASSERT_FALSE(model.isEmpty());
+  const QString queueName = QStringLiteral("FILEQ");
+  ASSERT_TRUE(cupsd.addQueue(queueName, QStringLiteral("file:///dev/null"), model)) << qPrintable(cupsd.error());
+  ASSERT_EQ(cupsd.run(QStringLiteral("cupsreject"), {queueName}), 0);
+
+  RecordingMessageTarget target;
+  QList<quint8> finishedStates;
+  target.onSend = [&](WindowMessage message, qint64 wParam, const MessagePayload& payload) {
+    if (message == WindowMessage::WM_PRINT_TASK && wParam == 1) {
+      finishedStates.append(payload.record<PrintTask>()->state());
+    }
+  };
+  QStringList log;
+  const AddLogFunction addLog = [&](const QString& action, const QString& detail, bool success) {
+    log.append(action + u'|' + detail + u'|' + (success ? u'1' : u'0'));
+  };
+  TPrintThread::Dependencies dependencies;
+  dependencies.target = &target;
+  dependencies.photos = std::make_shared<ComposerPhotoJobPrinter>(std::make_shared<CupsPrinterBackend>(), nullptr, addLog);
+  dependencies.addLog = addLog;
+  dependencies.pauses = {0ms, 0ms};
+  TPrintThread queue(std::move(dependencies));
+  auto task = std::make_unique<PrintTask>();
+  task->PhotoPath = home.writePhoto(QStringLiteral("A01"), QStringLiteral("000002"), kBlue, QSize(300, 200));
+  task->PrinterName = queueName;
+  task->PaperIndex = 5; // A6
+  task->Copies = 1;
+  const PrintTask* queued = task.get();
+  queue.AddTask(std::move(task), false);
+
+  for (int step = 0; step < 4; ++step) {
+    ASSERT_TRUE(queue.processNext());
+  }
+  EXPECT_TRUE(finishedStates.isEmpty()) << "a refused job was reported printed";
+  ASSERT_EQ(queue.TaskCount(), 1);
+  EXPECT_EQ(queued->state(), PrintTaskError);
+  EXPECT_EQ(log, QStringList{QStringLiteral("打印照片失败,文件名：000002.jpg|操作失败 打印机“FILEQ”没有接受打印作业|0")});
+  EXPECT_EQ(cupsd.jobCount(queueName), 0);
+
+  ASSERT_EQ(cupsd.run(QStringLiteral("cupsaccept"), {queueName}), 0);
+  while (queue.processNext()) {
+  }
+  EXPECT_EQ(finishedStates, QList<quint8>{PrintTaskDone});
+  EXPECT_EQ(queue.TaskCount(), 0);
+  EXPECT_EQ(cupsd.jobCount(queueName), 1);
 }
 
 } // namespace

@@ -148,12 +148,39 @@ TEST_F(ReceiptPrinterTest, MergedDownloadReceiptListsTheRequestAndEmptiesTheList
   EXPECT_EQ(home.printedPages(QStringLiteral("receipt")).size(), 1);
   EXPECT_EQ(ClientConfig().DownloadReceiptID, 1);
 
-  // Without a receipt printer the current printer prints it and becomes the receipt printer.
-  EditClientConfig([](TClientConfig& config) { config.ReceiptPrintName.clear(); });
-  list = {{QStringLiteral("000003"), 1}};
-  ASSERT_TRUE(receipts->PrintMergedDownloadReceipt(list).has_value());
-  EXPECT_EQ(home.printedPages(QStringLiteral("office")).size(), 1);
-  EXPECT_EQ(savedValue(QStringLiteral("ReceiptPrintName")), QStringLiteral("Office"));
+}
+
+// A receipt prints on the receipt printer or nowhere: never on the default (a photo printer
+// with photo media), and the settings are not changed behind the operator's back. The
+// operator is told once why receipts do not print, the log says so for every receipt.
+TEST_F(ReceiptPrinterTest, WithoutAnInstalledReceiptPrinterNothingPrintsAndTheOperatorIsToldOnce) {
+  QStringList notices;
+  receipts->setNoPrinterNotice([&](const QString& text) { notices.append(text); });
+  const auto job = task(QStringLiteral("000123"), 2, 2);
+  for (const QString& configured : {QString(), QStringLiteral("Gone")}) {
+    EditClientConfig([&](TClientConfig& config) { config.ReceiptPrintName = configured; });
+    TDownReceiptArray list{{QStringLiteral("000003"), 1}};
+    EXPECT_FALSE(receipts->PrintMergedDownloadReceipt(list).has_value());
+    EXPECT_EQ(list.size(), 1) << "the list waits for a receipt printer";
+    EXPECT_FALSE(receipts->PrintJobDownloadReceipt(*job).has_value());
+    EXPECT_FALSE(receipts->PrintJobReceivable(*job).has_value());
+    EXPECT_FALSE(receipts->PrintShootingReceipt(QStringLiteral("A01")).has_value());
+    EXPECT_EQ(ClientConfig().ReceiptPrintName, configured);
+  }
+  EXPECT_TRUE(home.printedPages(QStringLiteral("office")).isEmpty());
+  EXPECT_TRUE(home.printedPages(QStringLiteral("receipt")).isEmpty());
+  EXPECT_EQ(savedValue(QStringLiteral("ReceiptPrintName")), QString());
+  EXPECT_EQ(notices, QStringList({QStringLiteral("没有设置小票打印机，小票不会打印。"),
+                                  QStringLiteral("小票打印机“Gone”未安装，小票不会打印。")}));
+  EXPECT_EQ(log.size(), 8);
+  EXPECT_EQ(ClientConfig().DownloadReceiptID + ClientConfig().AccountsReceiotID, 0);
+
+  // Installed again, receipts print and a later loss is told again.
+  EditClientConfig([](TClientConfig& config) { config.ReceiptPrintName = QStringLiteral("Receipt"); });
+  EXPECT_TRUE(receipts->PrintJobDownloadReceipt(*job).has_value());
+  EditClientConfig([](TClientConfig& config) { config.ReceiptPrintName = QStringLiteral("Gone"); });
+  EXPECT_FALSE(receipts->PrintJobDownloadReceipt(*job).has_value());
+  EXPECT_EQ(notices.size(), 3);
 }
 
 TEST_F(ReceiptPrinterTest, QrPictureSitsBetweenTheFootAndTheNumber) {
@@ -271,15 +298,12 @@ TEST_F(ReceiptPrinterTest, ShootingReceiptDescribesTheLatestBatchWithoutANumber)
   TImportInfo* latest = ImportBatches().add(QStringLiteral("B02"), QStringLiteral("/media/usb"));
   latest->ImportCount = 7;
   latest->Photographer = QStringLiteral("赵");
-  EditClientConfig([](TClientConfig& config) {
-    config.ReceiptPrintName = QStringLiteral("Gone");
-    config.ShootReceiptCount = 2;
-  });
+  EditClientConfig([](TClientConfig& config) { config.ShootReceiptCount = 2; });
 
   ASSERT_TRUE(receipts->PrintShootingReceipt(QStringLiteral("B02")).has_value());
-  keepPicture(QStringLiteral("office"), QStringLiteral("receipt-shooting"));
-  EXPECT_EQ(home.printedPages(QStringLiteral("office")).size(), 1) << "the default printer stands in";
-  EXPECT_EQ(home.printedPages(QStringLiteral("office")).first().copies, 2);
+  keepPicture(QStringLiteral("receipt"), QStringLiteral("receipt-shooting"));
+  EXPECT_EQ(home.printedPages(QStringLiteral("receipt")).size(), 1);
+  EXPECT_EQ(home.printedPages(QStringLiteral("receipt")).first().copies, 2);
   const QStringList printed = lines();
   EXPECT_EQ(printed.value(1), QStringLiteral("拍摄读入单"));
   EXPECT_TRUE(printed.contains(QStringLiteral("摄影师: 赵")));
@@ -318,6 +342,10 @@ TEST_F(ReceiptPrinterTest, ARefusedDocumentIsLoggedAsAFailureOnly) {
   ASSERT_EQ(log.size(), 2) << qPrintable(log.join(u'\n'));
   EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("打印下载单|操作失败 ")));
   EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("打印应收单|操作失败 ")));
+  // A refused receipt takes no number: the next one printed leaves no gap.
+  EXPECT_EQ(ClientConfig().DownloadReceiptID, 0);
+  EXPECT_EQ(ClientConfig().AccountsReceiotID, 0);
+  EXPECT_EQ(savedValue(QStringLiteral("DownloadReceiptID")), QString());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaperSizes.h"
 #include "PrinterBackend.h"
 
 #include <QImage>
@@ -19,6 +20,7 @@ public:
     QString printer;
     QString name;
     int copies = 0;
+    QString paperKey;
     QList<QImage> pages;
     bool finished = false;
   };
@@ -29,22 +31,34 @@ public:
   bool finishFails = false; // the spooler refuses documents
   QStringList defaultPrinterCalls;
   QList<Document> documents;
+  // The printers it claims to have: the names the tests print on.
+  QStringList printers{QStringLiteral("Recorder"), QStringLiteral("P1"), QStringLiteral("Gallery")};
 
-  [[nodiscard]] QStringList printerNames() const override { return {QStringLiteral("Recorder")}; }
+  [[nodiscard]] QStringList printerNames() const override { return printers; }
   [[nodiscard]] QString defaultPrinterName() const override { return defaultPrinterCalls.value(0); }
   bool setDefaultPrinter(const QString& name) override {
     defaultPrinterCalls.append(name);
     return true;
   }
   [[nodiscard]] QString driverName(const QString&) const override { return {}; }
-  [[nodiscard]] QList<PaperForm> paperForms(const QString&) const override { return {}; }
+  // A form for every paper size, so the composer may print any job here: "paper0" .. "paper7".
+  [[nodiscard]] QList<PaperForm> paperForms(const QString&) const override {
+    QList<PaperForm> forms;
+    for (std::size_t index = 0; index < PaperDimensions.size(); ++index) {
+      const QString key = QStringLiteral("paper%1").arg(index);
+      forms.append(PaperForm{key, 256,
+                             QSize(qRound(PaperDimensions[index].shortSide * 254), qRound(PaperDimensions[index].longSide * 254)),
+                             key});
+    }
+    return forms;
+  }
 
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
-                                                              int copies, const QString& = {}) override {
+                                                              int copies, const QString& paperKey = {}) override {
     if (openFails) {
       return nullptr;
     }
-    documents.append(Document{printer, documentName, copies, {}, false});
+    documents.append(Document{printer, documentName, copies, paperKey, {}, false});
     return std::make_unique<RecordedDocument>(*this, documents.size() - 1);
   }
 

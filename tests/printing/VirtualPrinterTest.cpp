@@ -143,6 +143,24 @@ TEST_F(VirtualPrinterTest, EveryPageBecomesAPngWithAJobLineAndUsesMedia) {
   EXPECT_EQ(jobLines(output).size(), 3);
 }
 
+// A document dropped before finish() (composing failed half way) leaves nothing behind: no
+// job line, no page image, no media used.
+TEST_F(VirtualPrinterTest, ADocumentNotFinishedPrintsNothing) {
+  writeIni(QStringLiteral("[Printer1]\nName=Booth\nDpi=100\nOutput=out\\booth\nPaperNames=4 x 6\nPaperNumbers=256\n"
+                          "PaperSizes=1016x1524\nMediaRemaining=10\n"));
+  VirtualPrinterBackend backend(iniPath());
+  const QString output = home.filePath(QStringLiteral("out/booth"));
+  {
+    auto document = backend.beginDocument(QStringLiteral("Booth"), QStringLiteral("0001"), 1);
+    ASSERT_NE(document, nullptr);
+    document->painter()->fillRect(QRect(10, 10, 20, 20), Qt::red);
+    ASSERT_TRUE(document->newPage());
+  }
+  EXPECT_TRUE(jobLines(output).isEmpty());
+  EXPECT_TRUE(QDir(output).entryList({QStringLiteral("*.png")}, QDir::Files).isEmpty());
+  EXPECT_EQ(backend.mediaRemaining(QStringLiteral("Booth")), 10);
+}
+
 TEST_F(VirtualPrinterTest, PaperKeyChoosesTheForm) {
   writeIni(QStringLiteral("[Printer1]\nName=Sheets\nDpi=100\nPaperNames=A5|A4\nPaperNumbers=11|9\n"
                           "PaperSizes=1480x2100|2100x2970\nCurrentPaper=A4\n"));

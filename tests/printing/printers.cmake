@@ -13,6 +13,7 @@ ortivo_add_test(printing_printers_tests
     ${CMAKE_CURRENT_LIST_DIR}/CupsBackendTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FakeCpusbxpmControl.h
     ${CMAKE_CURRENT_LIST_DIR}/MediaCounterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PaperFormMatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VirtualPrinterTest.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/PrivateCupsd.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/PrivateCupsd.h

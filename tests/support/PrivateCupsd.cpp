@@ -82,6 +82,13 @@ bool PrivateCupsd::addQueue(const QString& queue, const QString& deviceUri, cons
                                          deviceUri, QStringLiteral("-m"), model}) == 0;
 }
 
+int PrivateCupsd::jobCount(const QString& queue) {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+  cupsFreeJobs(std::max(count, 0), jobs);
+  return count;
+}
+
 bool PrivateCupsd::waitUntilIdle(const QString& queue, std::chrono::milliseconds deadline) {
   QElapsedTimer timer;
   timer.start();

@@ -29,6 +29,8 @@ public:
   bool addQueue(const QString& queue, const QString& deviceUri, const QString& model);
   // Waits until the queue has no pending or processing job.
   bool waitUntilIdle(const QString& queue, std::chrono::milliseconds deadline = std::chrono::seconds(60));
+  // Every job the queue ever received (pending, finished or stopped); -1 when they cannot be listed.
+  [[nodiscard]] int jobCount(const QString& queue);
 
   // Runs a program with CUPS_SERVER set; its exit code, or -1 when it could not run.
   int run(const QString& program, const QStringList& arguments, QString* output = nullptr);

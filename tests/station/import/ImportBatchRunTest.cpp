@@ -145,19 +145,27 @@ TEST_F(ImportBatchRunTest, ACorruptFileIsSkippedInScanModeWithoutUsingANumber) {
   EXPECT_FALSE(filesIn(home(QStringLiteral("Photo/ABCD240612123456"))).join(u' ').contains(QStringLiteral(".part")));
 }
 
-TEST_F(ImportBatchRunTest, ACorruptFileEndsTheBatchInFileMode) {
+// Chosen files: a bad one is skipped with its reason in the log and the rest are imported,
+// a JPEG with a wrong extension among them; the batch counts both.
+TEST_F(ImportBatchRunTest, ABadChosenFileIsSkippedAndTheRestImported) {
   const QString files = folder(QStringLiteral("files"));
   writeJpeg(files + QStringLiteral("/a.jpg"));
   write(files + QStringLiteral("/b.jpg"), {});
   writeJpeg(files + QStringLiteral("/c.jpg"));
-  const QList<PhotoRecord> records = run(settings(
-      ImportBatchSettings::Mode::Files,
-      {files + QStringLiteral("/a.jpg"), files + QStringLiteral("/b.jpg"), files + QStringLiteral("/c.jpg")}));
-  EXPECT_EQ(sources(records), QStringList({files + QStringLiteral("/a.jpg")}));
-  EXPECT_TRUE(QFile::exists(records[0].FileName)) << "the photo already imported stays";
-  ASSERT_EQ(logLines().size(), 1);
-  EXPECT_TRUE(logLines()[0].contains(files + QStringLiteral("/b.jpg")));
-  EXPECT_EQ(filesIn(home(QStringLiteral("Photo/ABCD240612123456"))).size(), 2) << "c was prepared but never stored";
+  writeJpeg(files + QStringLiteral("/d.png"));
+  const QStringList chosen{files + QStringLiteral("/a.jpg"), files + QStringLiteral("/b.jpg"),
+                           files + QStringLiteral("/c.jpg"), files + QStringLiteral("/d.png")};
+  RecordingMessageTarget target;
+  ImportBatchRun batch(settings(ImportBatchSettings::Mode::Files, chosen), target);
+  while (batch.step()) {
+  }
+  EXPECT_EQ(batch.importedCount(), 3);
+  EXPECT_EQ(batch.failedCount(), 1);
+  const QStringList log = logLines();
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("-导入照片失败：") + files + QStringLiteral("/b.jpg|操作失败 文件是空的")))
+      << qPrintable(log[0]);
+  EXPECT_EQ(filesIn(home(QStringLiteral("Photo/ABCD240612123456"))).size(), 6) << "three photos and their thumbnails";
 }
 
 TEST_F(ImportBatchRunTest, ACardPulledOutEndsItsScanQuietly) {
@@ -176,6 +184,29 @@ TEST_F(ImportBatchRunTest, ACardPulledOutEndsItsScanQuietly) {
   EXPECT_GE(batch.importedCount(), 1);
   EXPECT_LE(batch.importedCount(), 3) << "only photos already being prepared can still arrive";
   EXPECT_LE(logLines().size(), 2) << "the rest of the card is not tried file by file";
+}
+
+// A source file imported once is not imported again by a later batch (a rescan, the timed
+// import, a restart); the same name with other content is a new photo.
+TEST_F(ImportBatchRunTest, ASourceFileImportedBeforeIsNotImportedAgain) {
+  const QString watched = folder(QStringLiteral("watched"));
+  writeJpeg(watched + QStringLiteral("/a.jpg"));
+  writeJpeg(watched + QStringLiteral("/b.jpg"));
+  ImportBatchSettings s = settings(ImportBatchSettings::Mode::Scan, {watched});
+  s.dataFolder = home(QStringLiteral("data"));
+  ASSERT_EQ(run(s).size(), 2);
+
+  writeJpeg(watched + QStringLiteral("/c.jpg"));
+  EXPECT_EQ(sources(run(s)), QStringList{watched + QStringLiteral("/c.jpg")});
+  EXPECT_TRUE(run(s).isEmpty());
+
+  QFile::remove(watched + QStringLiteral("/a.jpg"));
+  writeJpeg(watched + QStringLiteral("/a.jpg"), 50, 30);
+  QFile touched(watched + QStringLiteral("/a.jpg"));
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+  touched.close();
+  EXPECT_EQ(sources(run(s)), QStringList{watched + QStringLiteral("/a.jpg")});
 }
 
 TEST_F(ImportBatchRunTest, UploadRowsStoreNamesWithQuotesExactly) {

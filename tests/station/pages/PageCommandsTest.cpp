@@ -83,6 +83,18 @@ TEST_F(PageCommands, ClicksSelectAndShiftClickSelectsTheCellsBetween) {
   EXPECT_EQ(state().RangeAnchor, -1);
 }
 
+// The first photo of the day, from the watched folder, shows on the empty grid at once.
+TEST_F(PageCommands, AnAddedPhotoShowsOnAnEmptyGrid) {
+  showPhotos();
+  addPhotos(1);
+  pages->photoAdded(0);
+  EXPECT_EQ(state().CurrentPage, 0);
+  ASSERT_NE(cell(0), nullptr);
+  EXPECT_EQ(cell(0)->photoIndex(), 0);
+  EXPECT_FALSE(cell(0)->isHidden());
+  EXPECT_FALSE(cell(0)->picture().isNull());
+}
+
 TEST_F(PageCommands, APhotoWithoutFilesShowsAPlaceholderAndCannotBeSelected) {
   addPhotos(3);
   QFile::remove(photos.at(1)->FileName);
@@ -98,7 +110,8 @@ TEST_F(PageCommands, APhotoWithoutFilesShowsAPlaceholderAndCannotBeSelected) {
   EXPECT_EQ(photos.at(1)->Copies, 1);
 }
 
-TEST_F(PageCommands, ChangingTheCopiesOfOneCellChangesEverySelectedPhoto) {
+// "+" and "-" are the copies of the cell's own photo: the other selected photos keep theirs.
+TEST_F(PageCommands, ChangingTheCopiesOfOneCellChangesOnlyItsPhoto) {
   addPhotos(5);
   showPhotos();
   for (int i : {0, 2, 4}) {
@@ -106,12 +119,13 @@ TEST_F(PageCommands, ChangingTheCopiesOfOneCellChangesEverySelectedPhoto) {
   }
   cellChild<QPushButton>(2, "btnnc")->click();
   cellChild<QPushButton>(2, "btnnc")->click();
-  for (int i : {0, 2, 4}) {
-    EXPECT_EQ(photos.at(i)->Copies, 3) << i;
-    EXPECT_EQ(copiesOf(cell(i)), QStringLiteral("3")) << i;
+  EXPECT_EQ(photos.at(2)->Copies, 3);
+  EXPECT_EQ(copiesOf(cell(2)), QStringLiteral("3"));
+  for (int i : {0, 1, 3, 4}) {
+    EXPECT_EQ(photos.at(i)->Copies, 1) << i;
+    EXPECT_EQ(copiesOf(cell(i)), QStringLiteral("1")) << i;
   }
-  EXPECT_EQ(photos.at(1)->Copies, 1);
-  EXPECT_EQ(ui.btnPrintSelect->text(), QStringLiteral("打印选中 (9)"));
+  EXPECT_EQ(ui.btnPrintSelect->text(), QStringLiteral("打印选中 (5)"));
 
   // Down to 0 and not below; a photo without copies cannot be printed as a photo.
   for (int i = 0; i < 5; ++i) {

@@ -41,7 +41,7 @@ protected:
                                               QStringLiteral("6 x 8"), QStringLiteral("1524x2032"), 50, 40) +
                        PrintTestHome::printer(3, QStringLiteral("Receipt"), QStringLiteral("receipt"),
                                               QStringLiteral("80mm"), QStringLiteral("800x3000"), 100) +
-                       QStringLiteral("[Settings]\nDefault=Booth 4x6\n"));
+                       QStringLiteral("[Settings]\nDefault=Booth 6x8\n"));
     backend = std::make_shared<VirtualPrinterBackend>(home.iniPath());
     EditClientConfig([](TClientConfig& config) {
       config.Price[0] = 8;
@@ -168,7 +168,8 @@ TEST_F(PrintFlowTest, PageWithAPackageCarriesTheWholeAmountOnItsFirstJob) {
   EXPECT_EQ(flow->bills().bills().first().SizeAmounts[2], 2 * 25 + 1 * 10);
   EXPECT_TRUE(printAccountsEnabled);
 
-  // The thread prints from the end of the queue; without bindings the current printer prints.
+  // The thread prints from the end of the queue; without bindings the current printer prints
+  // (it has the jobs' 6 x 8 paper).
   runPrintThread();
   const QList<PrintRow> rows = printRows();
   ASSERT_EQ(rows.size(), 3);
@@ -176,7 +177,7 @@ TEST_F(PrintFlowTest, PageWithAPackageCarriesTheWholeAmountOnItsFirstJob) {
   EXPECT_EQ(rows.at(2).amount, 60);
   EXPECT_EQ(rows.at(1).amount, 0);
   EXPECT_EQ(rows.at(0).amount, 0);
-  EXPECT_EQ(home.printedPages(QStringLiteral("4x6")).size(), 7);
+  EXPECT_EQ(home.printedPages(QStringLiteral("6x8")).size(), 7);
 }
 
 TEST_F(PrintFlowTest, ReceiptSaleIsChargedAtTheReceiptPriceOnTheReceiptPrinter) {
@@ -289,7 +290,15 @@ TEST_F(PrintFlowTest, MergedReceiptsComeWhenTheQueueRunsEmptyAndBillsOnRequest) 
   EditClientConfig([](TClientConfig& config) {
     config.MergeDownloadReceipt = true;
     config.PrintDownloadReceipt = true;
+    config.BindingPrinter = true;
   });
+  {
+    // Each photo goes to the printer with its paper.
+    QMutexLocker locker(&PrinterBindingsLock());
+    PrinterBindings() = DefaultPrinterBindings();
+    PrinterBindings()[0].Printers = {QStringLiteral("Booth 4x6")};
+    PrinterBindings()[2].Printers = {QStringLiteral("Booth 6x8")};
+  }
   addPhoto(QStringLiteral("0001"), 0, 2).Selected = true;
   addPhoto(QStringLiteral("0002"), 2, 1).Selected = true;
   ASSERT_TRUE(flow->printSelection());
@@ -297,7 +306,7 @@ TEST_F(PrintFlowTest, MergedReceiptsComeWhenTheQueueRunsEmptyAndBillsOnRequest) 
 
   runPrintThread();
   QList<PrintTestHome::PrintedPage> receipts = home.printedPages(QStringLiteral("receipt"));
-  ASSERT_EQ(receipts.size(), 1) << "one merged download receipt, no receipt per job";
+  ASSERT_EQ(receipts.size(), 1) << "one merged download receipt, no receipt per job\n" << qPrintable(log.join(u'\n'));
   EXPECT_TRUE(flow->downloadReceipts().isEmpty());
   EXPECT_EQ(ClientConfig().DownloadReceiptID, 1);
   EXPECT_TRUE(flow->receipts().lastReceiptLines().contains(QStringLiteral("0002 | 1")));

@@ -83,6 +83,20 @@ TEST(LocalRecordDatabase, PrintedCopiesCountTheDaysPhotoPrintsPerCountedPaper) {
   EXPECT_EQ(db.printedCopies(QStringLiteral("2026-12-14")), (std::array<int, 5>{3, 0, 0, 0, 5}));
 }
 
+// The printed flag is set for every print: the upload row is found through an index, not by
+// reading the whole day's table.
+TEST(LocalRecordDatabase, ThePrintedFlagFindsItsRowThroughAnIndex) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
+  QSqlQuery plan(QSqlDatabase::database(db.connectionName()));
+  ASSERT_TRUE(plan.exec(QStringLiteral("explain query plan update upload set pflag = 1 where fileno = '1'")));
+  QString details;
+  while (plan.next()) {
+    details += plan.value(3).toString() + u'\n';
+  }
+  EXPECT_TRUE(details.contains(QStringLiteral("USING INDEX"))) << qPrintable(details);
+}
+
 TEST(LocalRecordDatabase, AMissingTableFailsQuietlyAndSkipsTheFlag) {
   QTemporaryDir dir;
   LocalRecordDatabase db(dir.filePath(QStringLiteral("data")));
