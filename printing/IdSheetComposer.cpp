@@ -89,6 +89,9 @@ void drawQrInside(QPainter& cell, const QImage& qr, const IdSheetGeometry& g, in
 void drawQrBelow(QPainter& sheet, const QImage& qr, QPoint cellTopLeft, const IdSheetGeometry& g,
                  const IdSheetTexts& texts, const QString& number, const QString& date) {
   const QRect square(cellTopLeft.x(), cellTopLeft.y() + g.th, g.qrSide, g.qrSide);
+  // Long texts stop at the cell's edge instead of running under the next cell's QR code.
+  sheet.save();
+  sheet.setClipRect(QRect(cellTopLeft.x(), square.top(), g.tw, g.pitchY - g.th));
   if (!qr.isNull()) {
     DrawBitmapScaled(qr, sheet, QRectF(square));
   }
@@ -109,6 +112,7 @@ void drawQrBelow(QPainter& sheet, const QImage& qr, QPoint cellTopLeft, const Id
                                            TextAlignment::Near, textStyle(line.font, line.colour, em));
     y += qRound(bounds.height()) + lineGap;
   }
+  sheet.restore();
 }
 
 QImage drawCell(const IdSheetRequest& request, const IdSheetPhoto& photo, const IdSheetGeometry& g, bool* turnedOut,

@@ -120,12 +120,15 @@ tl::expected<void, QString> PrintSingleBookmark(PrinterBackend& backend, const T
   return {};
 }
 
-BookmarkPrinter::BookmarkPrinter(PrinterBackend& backend, std::function<TBookMarkData()> settings)
+BookmarkPrinter::BookmarkPrinter(std::shared_ptr<PrinterBackend> backend, std::function<TBookMarkData()> settings)
     : m_backend(backend), m_settings(std::move(settings)) {}
 
 tl::expected<void, QString> BookmarkPrinter::printSingleBookmark(const QString& printerName, QImage& photo,
                                                                  const QString& framePath, int copies,
                                                                  const QString& photoNumber) {
+  if (m_backend == nullptr) {
+    return tl::make_unexpected(QStringLiteral("没有安装打印机"));
+  }
   LayFrameOverPhoto(photo, framePath);
-  return PrintSingleBookmark(m_backend, m_settings(), printerName, photo, true, copies, photoNumber);
+  return PrintSingleBookmark(*m_backend, m_settings(), printerName, photo, true, copies, photoNumber);
 }

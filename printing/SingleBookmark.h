@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <tl/expected.hpp>
 
 class PrinterBackend;
@@ -30,16 +31,16 @@ void LayFrameOverPhoto(QImage& photo, const QString& framePath);
                                                               bool turn, int copies, const QString& photoNumber);
 
 // The print thread's bookmark printer: the frame, then the bookmark with the settings of the
-// moment it prints.
+// moment it prints (a settings change between two tasks applies to the next one).
 class BookmarkPrinter final : public ISingleBookmarkPrinter {
 public:
-  BookmarkPrinter(PrinterBackend& backend, std::function<TBookMarkData()> settings);
+  BookmarkPrinter(std::shared_ptr<PrinterBackend> backend, std::function<TBookMarkData()> settings);
 
   [[nodiscard]] tl::expected<void, QString> printSingleBookmark(const QString& printerName, QImage& photo,
                                                                 const QString& framePath, int copies,
                                                                 const QString& photoNumber) override;
 
 private:
-  PrinterBackend& m_backend;
+  std::shared_ptr<PrinterBackend> m_backend;
   std::function<TBookMarkData()> m_settings;
 };
