@@ -131,6 +131,8 @@ void TfrmThumbPrint::buildUi() {
   prev->setObjectName(QStringLiteral("btnprev"));
   m_pageLabel = new QLabel(this);
   m_pageLabel->setObjectName(QStringLiteral("lblPage"));
+  m_pageLabel->setMinimumWidth(60);
+  m_pageLabel->setAlignment(Qt::AlignCenter);
   auto* next = new QPushButton(QStringLiteral("下一页"), this);
   next->setObjectName(QStringLiteral("btnnext"));
   paging->addWidget(prev);

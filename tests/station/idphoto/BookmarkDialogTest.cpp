@@ -73,8 +73,9 @@ TEST_F(BookmarkDialogTest, PagesPrintAndTheSingleStyleSnapsBack) {
   child<QPushButton>(dialog, "btnnext")->click();
   child<QPushButton>(dialog, "btnnext")->click(); // past the last page: nothing happens
   EXPECT_EQ(child<QLabel>(dialog, "lblPage")->text(), QStringLiteral("3 / 3"));
-  QDir().mkpath(output);
-  dialog.grab().save(QDir(output).filePath(QStringLiteral("dialog-page3.png")));
+  const QString screenshots = QStringLiteral(ORTIVO_TEST_OUTPUT_DIR "/screenshots");
+  QDir().mkpath(screenshots);
+  dialog.grab().save(QDir(screenshots).filePath(QStringLiteral("bookmark-dialog-page3.png")));
 
   child<QRadioButton>(dialog, "srpBookMarkStyle0")->click();
   EXPECT_TRUE(child<QRadioButton>(dialog, "srpBookMarkStyle1")->isChecked());

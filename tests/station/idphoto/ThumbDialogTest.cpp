@@ -63,8 +63,9 @@ TEST_F(ThumbDialogTest, AutoFilledSheetPrintsAndACopiedPhotoJoinsTheList) {
   EXPECT_EQ(dialog.shownPage().cells.at(2).photoIndex, 0);
   EXPECT_EQ(dialog.shownPage().cells.at(3).photoIndex, 1);
   EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("1 / 1"));
-  QDir().mkpath(output);
-  dialog.grab().save(QDir(output).filePath(QStringLiteral("dialog.png")));
+  const QString screenshots = QStringLiteral(ORTIVO_TEST_OUTPUT_DIR "/screenshots");
+  QDir().mkpath(screenshots);
+  dialog.grab().save(QDir(screenshots).filePath(QStringLiteral("idphoto-dialog.png")));
 
   auto* copy = dialog.findChild<QPushButton*>(QStringLiteral("btnCopy"));
   EXPECT_FALSE(copy->isEnabled());
