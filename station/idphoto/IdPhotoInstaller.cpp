@@ -5,7 +5,6 @@
 #include "idphoto/TfrmBookMarkPrint.h"
 #include "idphoto/TfrmThumbPrint.h"
 #include "IdSheetLayout.h"
-#include "OperationLog.h"
 #include "PhotoList.h"
 #include "PhotoStoreNames.h"
 #include "printflow/PrintFlow.h"
@@ -77,8 +76,8 @@ void InstallIdPhotoDialogs(QWidget& window, PrintFlow& flow, std::shared_ptr<Pri
     context.templatesPath = ThumbTemplatePath();
     context.templates = LoadThumbTemplates(context.templatesPath, settings.ThumbPrintData);
     context.save = saveSettings;
-    context.sheetPrinted = [](const QString& number, const TThumbTemplate&, const QString&) {
-      AddLog(QStringLiteral("打印证件照，编号:%1").arg(number), QString(), 1);
+    context.sheetPrinted = [&flow](const QString& firstPhoto, const TThumbTemplate& used, const QString& printer) {
+      flow.accountIdPhotoSheet(firstPhoto, used.name, printer);
     };
     TfrmThumbPrint dialog(std::move(context), &window);
     dialog.exec();

@@ -374,7 +374,7 @@ bool TfrmThumbPrint::printPage(int pageIndex) {
     return false;
   }
   if (m_context.sheetPrinted && !m_context.photos.isEmpty()) {
-    m_context.sheetPrinted(QFileInfo(m_context.photos.first().path).completeBaseName(), chosenTemplate(), printer);
+    m_context.sheetPrinted(m_context.photos.first().path, chosenTemplate(), printer);
   }
   return true;
 }

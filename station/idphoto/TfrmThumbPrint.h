@@ -29,7 +29,7 @@ struct ThumbPrintContext {
   TClientConfig settings;                       // the ID-photo and text settings of the moment
   std::function<void(const TClientConfig&)> save;
   // A sheet went to the printer: price it and record it as an ID photo.
-  std::function<void(const QString& photoNumber, const TThumbTemplate& used, const QString& printer)> sheetPrinted;
+  std::function<void(const QString& firstPhotoPath, const TThumbTemplate& used, const QString& printer)> sheetPrinted;
 };
 
 // "打印证件照": the selected photos as ID-photo sheets, previewed page by page from the same

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -50,8 +51,8 @@ protected:
     context.settings.ThumbPrintData.ThumbPrintName = QStringLiteral("ID Photos");
     context.settings.ThumbAutoFill = true;
     context.save = [](const TClientConfig&) {};
-    context.sheetPrinted = [this](const QString& number, const TThumbTemplate& used, const QString& printer) {
-      recorded << number + QLatin1Char('|') + used.name + QLatin1Char('|') + printer;
+    context.sheetPrinted = [this](const QString& firstPhoto, const TThumbTemplate& used, const QString& printer) {
+      recorded << QFileInfo(firstPhoto).completeBaseName() + QLatin1Char('|') + used.name + QLatin1Char('|') + printer;
     };
   }
 };
