@@ -249,3 +249,8 @@ void PrintFlow::onPrintIdle() {
     (void)m_receipts->PrintMergedDownloadReceipt(m_downloadReceipts);
   }
 }
+
+void PrintFlow::accountIdPhotoSheet(const QString& firstPhotoPath, const QString& templateName,
+                                    const QString& printer) {
+  m_accounting->accountIdPhotoSheet(firstPhotoPath, templateName, printer);
+}

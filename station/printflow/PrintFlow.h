@@ -89,6 +89,8 @@ public:
   bool printSelection(const PrintFlowHooks::Placement& place = {});
   // "打印书签" with the single bookmark style: the selected photos as bookmark jobs.
   bool printBookmarks();
+  // A printed ID-photo sheet: priced and recorded as one ID photo.
+  void accountIdPhotoSheet(const QString& firstPhotoPath, const QString& templateName, const QString& printer);
   // "打印应收单": the receivable receipt of every bill with copies, then all bills from zero.
   void printAccounts();
   // "取消打印": cancels the job of the row; false when the row is outside the queue.

@@ -4,6 +4,7 @@
 #include "ComposerPhotoJobPrinter.h"
 #include "ConfigStore.h"
 #include "DefaultPrinterIndex.h"
+#include "idphoto/IdPhotoInstaller.h"
 #include "import/ImportController.h"
 #include "MessagePort.h"
 #include "shell/IPrompter.h"
@@ -16,6 +17,7 @@
 #include "printflow/PrintTaskListModel.h"
 #include "PrinterBackend.h"
 #include "ReceiptPrinter.h"
+#include "SingleBookmark.h"
 #include "shell/IPrompter.h"
 #include "shell/CommandSlots.h"
 #include "StationPrinters.h"
@@ -240,7 +242,10 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   setup.printThreadTarget = port;
   setup.backend = options.backend;
   setup.photoPrinter = std::make_shared<ComposerPhotoJobPrinter>(options.backend, options.mediaLibrary);
-  setup.bookmarkPrinter = options.bookmarkPrinter;
+  setup.bookmarkPrinter = options.bookmarkPrinter != nullptr
+                              ? options.bookmarkPrinter
+                              : std::make_shared<BookmarkPrinter>(options.backend,
+                                                                  [] { return ClientConfigSnapshot().BookMark; });
   setup.database = [&window] { return window.database(); };
   setup.pauses = options.pauses;
   auto* holder = new PrintFlowHolder(std::make_unique<PrintFlow>(std::move(setup)), &window);
@@ -256,6 +261,7 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   });
   setUpTaskList(window, flow);
   wirePrintBar(window, flow);
+  InstallIdPhotoDialogs(window, flow, options.backend);
   bindPrinterSetup(window, options.backend);
   fillImportHandOvers(window, flow);
 

@@ -15,7 +15,7 @@ struct PrintFlowOptions {
   // The station's printers; null: StationPrinters::startUp() (virtual and CUPS printers).
   std::shared_ptr<PrinterBackend> backend;
   std::shared_ptr<CpusbxpmLibrary> mediaLibrary; // with a null backend, the one startUp() finds
-  std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // null until bookmarks are printed
+  std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // null: BookmarkPrinter on the backend
   TPrintThread::Pauses pauses;
 };
 

@@ -108,3 +108,58 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     m_setup.journal->recordPrintedJob(PrintedJobJournalText(task));
   }
 }
+
+void PrintJobAccounting::accountIdPhotoSheet(const QString& firstPhotoPath, const QString& templateName,
+                                             const QString& printer) {
+  const TClientConfig config = ClientConfigSnapshot();
+  const TUserInfo account = UserInfoSnapshot();
+  const QString fileNo = QFileInfo(firstPhotoPath).completeBaseName();
+  const QDateTime now = m_setup.clock();
+  const QString printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const double fee = config.Price[8];
+  QString photographer;
+  QString operatorName;
+  if (const TImportInfo* batch = ImportBatches().find(LastFolderName(QFileInfo(firstPhotoPath).path()))) {
+    photographer = batch->Photographer;
+    operatorName = batch->Operator;
+  }
+  log(QStringLiteral("打印证件照，编号:%1").arg(fileNo), QString(), true);
+
+  PrintRecordFields fields;
+  fields.mid = account.mid;
+  fields.copies = 1;
+  fields.paperLeft = -1;
+  fields.paperName = templateName;
+  fields.fee = fee;
+  fields.printerText = printer;
+  fields.fileNo = fileNo;
+  fields.printTime = printTime;
+  fields.photographer = photographer;
+  fields.operatorName = operatorName;
+  fields.type = 2;
+  const QString record = PrintRecordText(fields);
+  if (config.UserState == 1) {
+    log(QStringLiteral("添加离线打印记录：%1").arg(fileNo), QString(), true);
+    if (m_setup.records != nullptr) {
+      m_setup.records->addOffline(record);
+    }
+  } else if (config.UserState == 0 && config.Registered && account.LoggedIn && m_setup.records != nullptr) {
+    m_setup.records->addOnline(record);
+  }
+
+  if (LocalRecordDatabase* database = m_setup.database ? m_setup.database() : nullptr) {
+    LocalRecordDatabase::PrintRow row;
+    row.Mid = account.mid;
+    row.FileNo = fileNo;
+    row.PrintDateTime = printTime;
+    row.PrintDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+    row.Paper = 5;
+    row.PrintName = printer;
+    row.Type = 2;
+    row.Copies = 1;
+    row.Amount = fee;
+    row.PrinterName = operatorName;
+    row.photographer = photographer;
+    (void)database->recordPrint(row); // a failed row is not retried
+  }
+}

@@ -38,6 +38,9 @@ public:
   // 2 merged per request). The caller has checked that the job is queued and was neither
   // cancelled nor failed.
   void accountPrintedJob(const PrintTask& task, int receiptMode);
+  // One printed ID-photo sheet: billed as one ID photo (price entry 8), type 2, under the
+  // number of the sheet's first photo and the template's name.
+  void accountIdPhotoSheet(const QString& firstPhotoPath, const QString& templateName, const QString& printer);
 
 private:
   void log(const QString& action, const QString& detail, bool success) const;

@@ -356,3 +356,30 @@ TEST_F(PrintFlowTest, CancelledPackagePickerStartsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintFlowTest, IdPhotoSheetIsBilledAsOneIdPhotoOfTypeTwo) {
+  EditClientConfig([](TClientConfig& config) { config.Price[8] = 15; });
+  const PhotoRecord& photo = addPhoto(QStringLiteral("0021"), 0, 1);
+  flow->accountIdPhotoSheet(photo.FileName, QStringLiteral("ID2"), QStringLiteral("Booth 4x6"));
+
+  const QList<PrintRow> rows = printRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows.first().fileNo, QStringLiteral("0021"));
+  EXPECT_EQ(rows.first().type, 2);
+  EXPECT_EQ(rows.first().amount, 15);
+  EXPECT_EQ(rows.first().copies, 1);
+  EXPECT_EQ(rows.first().printName, QStringLiteral("Booth 4x6"));
+  EXPECT_EQ(rows.first().operatorName, QStringLiteral("李"));
+  ASSERT_EQ(records.offline.size(), 1);
+  EXPECT_TRUE(records.offline.first().startsWith(QStringLiteral("mid=M100&count=1&paperleft=-1&") + kServicePaperSizeKey +
+                                                 QStringLiteral("=ID2&fee=15&pmodal=Booth 4x6&fileno=0021&")))
+      << qPrintable(records.offline.first());
+  EXPECT_TRUE(records.offline.first().endsWith(QStringLiteral("&extfee=0&extitem=&type=2")))
+      << qPrintable(records.offline.first());
+  EXPECT_TRUE(log.contains(QStringLiteral("打印证件照，编号:0021|")));
+  EXPECT_TRUE(log.contains(QStringLiteral("添加离线打印记录：0021|")));
+}
+
+} // namespace
