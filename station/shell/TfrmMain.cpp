@@ -21,6 +21,7 @@
 #include "PasswordDigest.h"
 #include "printflow/PrintFlowInstaller.h"
 #include "preview/PreviewInstaller.h"
+#include "statistics/StatisticsInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "shell/RegisterReminder.h"
@@ -113,6 +114,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
   InstallPreview(*this);
+  InstallStatistics(*this);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {
