@@ -9,3 +9,4 @@ int runColourBench(const QStringList& arguments);
 int runImportBench(const QStringList& arguments);
 int runPagesBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
+int runStatsBench(const QStringList& arguments);
