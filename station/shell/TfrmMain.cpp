@@ -22,6 +22,7 @@
 #include "printflow/PrintFlowInstaller.h"
 #include "preview/PreviewInstaller.h"
 #include "statistics/StatisticsInstaller.h"
+#include "wifi/WifiInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "shell/RegisterReminder.h"
@@ -115,6 +116,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
   InstallPreview(*this);
   InstallStatistics(*this);
+  InstallWifi(*this);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {
