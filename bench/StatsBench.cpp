@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -20,21 +21,33 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kRepeats = 5;
 
+// One prepared statement per table: the fill is setup, not what is measured.
 void fillDatabase(LocalRecordDatabase& db) {
   QSqlDatabase connection = QSqlDatabase::database(db.connectionName());
   connection.transaction();
+  QSqlQuery print(connection);
+  print.prepare(QStringLiteral("insert into print(Mid,FileNo,PrintDateTime,PrintDate,Paper,PrintName,Type,Copies,Amount,"
+                               "ExtAmount,ExtNotes,PrinterName,photographer) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  QSqlQuery upload(connection);
+  upload.prepare(QStringLiteral("insert into upload(mid,fileurl,fileno,Date,Download,pflag) values (?,?,?,?,0,0)"));
   const QDate first(2026, 1, 1);
   for (int i = 0; i < kRows; ++i) {
     const QDate day = first.addDays(i % 365);
-    const QString time = day.toString(QStringLiteral("yyyy-MM-dd")) +
-                         QStringLiteral(" %1:%2:00").arg(8 + i % 10, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
-    LocalRecordDatabase::PrintRow row{QStringLiteral("M0001"), QString::number(100000 + i), time,
-                                      day.toString(QStringLiteral("yyyy-MM-dd")), i % 8, QStringLiteral("DS-RX1"),
-                                      i % 3, 1 + i % 3, 10.0 * (1 + i % 3), i % 5 == 0 ? 5.0 : 0.0,
-                                      i % 5 == 0 ? QStringLiteral("相框") : QString(), QStringLiteral("op"),
-                                      QStringLiteral("张三")};
-    (void)db.recordPrint(row);
-    (void)db.insertUpload({QStringLiteral("M0001"), QStringLiteral("/photo/%1.jpg").arg(i), QString::number(200000 + i), time});
+    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time =
+        date + QStringLiteral(" %1:%2:00").arg(8 + i % 10, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+    for (const QVariant& value :
+         QVariantList{QStringLiteral("M0001"), QString::number(100000 + i), time, date, i % 8, QStringLiteral("DS-RX1"),
+                      i % 3, 1 + i % 3, 10.0 * (1 + i % 3), i % 5 == 0 ? 5.0 : 0.0,
+                      i % 5 == 0 ? QStringLiteral("相框") : QString(), QStringLiteral("op"), QStringLiteral("张三")}) {
+      print.addBindValue(value);
+    }
+    print.exec();
+    for (const QVariant& value : QVariantList{QStringLiteral("M0001"), QStringLiteral("/photo/%1.jpg").arg(i),
+                                              QString::number(200000 + i), time}) {
+      upload.addBindValue(value);
+    }
+    upload.exec();
   }
   connection.commit();
 }
