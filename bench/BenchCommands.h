@@ -10,3 +10,4 @@ int runImportBench(const QStringList& arguments);
 int runPagesBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
 int runLogBench(const QStringList& arguments);
+int runStatsBench(const QStringList& arguments);

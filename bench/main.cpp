@@ -15,6 +15,7 @@ void printUsage() {
              "  pages IMAGE_DIR [--pages N] [--area WxH]  thumbnail pages of 36 and 9 cells from stored thumbnails\n"
              "  preview IMAGE_DIR [--repeat N]           preview steps at 1920x1080 against vipsthumbnail\n"
              "  log [--entries N] [--samples N]         UI-thread cost of one log entry with N entries in the day\n"
+             "  stats                                    a year of local records: print list and xlsx export\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -51,6 +52,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("log")) {
     return runLogBench(arguments);
+  }
+  if (command == QLatin1String("stats")) {
+    return runStatsBench(arguments);
   }
   printUsage();
   return 2;

@@ -28,6 +28,13 @@ const char* const kCreateTables[] = {
     "create index if not exists upload_fileno on upload(fileno)",
     "create table if not exists Scrap(Mid text, Date text, Paper integer, ScrapCount integer, PrinterName text,"
     " \"Desc\" text)",
+    // The statistics window reads a year of rows by time and by day.
+    "create index if not exists print_time on print(PrintDateTime)",
+    "create index if not exists print_day on print(PrintDate, Type)",
+    "create index if not exists upload_date on upload(Date)",
+    // Each print marks its photo printed by file number.
+    "create index if not exists upload_fileno on upload(fileno)",
+    "create index if not exists scrap_date on Scrap(Date)",
 };
 
 } // namespace

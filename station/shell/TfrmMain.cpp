@@ -21,6 +21,8 @@
 #include "PasswordDigest.h"
 #include "printflow/PrintFlowInstaller.h"
 #include "preview/PreviewInstaller.h"
+#include "statistics/StatisticsInstaller.h"
+#include "wifi/WifiInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "shell/RegisterReminder.h"
@@ -113,6 +115,8 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
   InstallPreview(*this);
+  InstallStatistics(*this);
+  InstallWifi(*this);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {

@@ -1,0 +1,117 @@
+#include "BenchCommands.h"
+
+#include "XlsxExport.h"
+#include "records/LocalRecordDatabase.h"
+#include "records/LocalStatistics.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kRepeats = 5;
+
+// One prepared statement per table: the fill is setup, not what is measured.
+void fillDatabase(LocalRecordDatabase& db) {
+  QSqlDatabase connection = QSqlDatabase::database(db.connectionName());
+  connection.transaction();
+  QSqlQuery print(connection);
+  print.prepare(QStringLiteral("insert into print(Mid,FileNo,PrintDateTime,PrintDate,Paper,PrintName,Type,Copies,Amount,"
+                               "ExtAmount,ExtNotes,PrinterName,photographer) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+  QSqlQuery upload(connection);
+  upload.prepare(QStringLiteral("insert into upload(mid,fileurl,fileno,Date,Download,pflag) values (?,?,?,?,0,0)"));
+  const QDate first(2026, 1, 1);
+  for (int i = 0; i < kRows; ++i) {
+    const QDate day = first.addDays(i % 365);
+    const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time =
+        date + QStringLiteral(" %1:%2:00").arg(8 + i % 10, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+    for (const QVariant& value :
+         QVariantList{QStringLiteral("M0001"), QString::number(100000 + i), time, date, i % 8, QStringLiteral("DS-RX1"),
+                      i % 3, 1 + i % 3, 10.0 * (1 + i % 3), i % 5 == 0 ? 5.0 : 0.0,
+                      i % 5 == 0 ? QStringLiteral("相框") : QString(), QStringLiteral("op"), QStringLiteral("张三")}) {
+      print.addBindValue(value);
+    }
+    print.exec();
+    for (const QVariant& value : QVariantList{QStringLiteral("M0001"), QStringLiteral("/photo/%1.jpg").arg(i),
+                                              QString::number(200000 + i), time}) {
+      upload.addBindValue(value);
+    }
+    upload.exec();
+  }
+  connection.commit();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+} // namespace
+
+int runStatsBench(const QStringList&) {
+  QTemporaryDir dir;
+  LocalRecordDatabase db(dir.path());
+  QElapsedTimer timer;
+  timer.start();
+  fillDatabase(db);
+  std::printf("filled %d print and %d upload rows in %.1f s\n", kRows, kRows, timer.elapsed() / 1000.0);
+
+  const DateRange year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
+  std::vector<double> listTimes;
+  StatRows rows;
+  QTreeWidget list;
+  list.setUniformRowHeights(true);
+  list.setHeaderLabels(TabCaptions(StatTab::Print));
+  for (int r = 0; r < kRepeats; ++r) {
+    timer.restart();
+    rows = QueryLocalStatistics(db.connectionName(), StatTab::Print, year, {}).value_or(StatRows{});
+    // As the window fills its list: cleared, then every row at once.
+    list.clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const StatRow& row : rows) {
+      items.append(new QTreeWidgetItem(row));
+    }
+    list.addTopLevelItems(items);
+    listTimes.push_back(timer.nsecsElapsed() / 1e9);
+  }
+  std::printf("print query + list fill: %lld rows, median %.3f s of %d (target <= 1 s)\n",
+              static_cast<long long>(rows.size()), median(listTimes), kRepeats);
+
+  const QString xlsx = QDir(dir.path()).filePath(QStringLiteral("print.xlsx"));
+  XlsxSheet sheet{QStringLiteral("打印记录2026-12-31"), TabCaptions(StatTab::Print), {}, rows, {}};
+  timer.restart();
+  const auto error = WriteXlsx(xlsx, sheet, {});
+  const double exportSeconds = timer.nsecsElapsed() / 1e9;
+  if (error) {
+    std::printf("export failed: %s\n", qPrintable(*error));
+    return 1;
+  }
+  QProcess sqlite;
+  sqlite.setStandardOutputFile(QDir(dir.path()).filePath(QStringLiteral("print.csv")));
+  timer.restart();
+  sqlite.start(QStringLiteral("sqlite3"),
+               {QStringLiteral("-csv"), QDir(dir.path()).filePath(QStringLiteral("Data.db")),
+                QStringLiteral("select Mid, FileNo, PrintDateTime, Paper, PrintName, Type, Copies, Amount, ExtAmount, "
+                               "ExtNotes from print where PrintDateTime between '2026-01-01 00:00:00' and "
+                               "'2026-12-31 23:59:59' order by rowid")});
+  if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0) {
+    std::printf("sqlite3 -csv failed (is the sqlite3 package installed?)\n");
+    return 1;
+  }
+  const double csvSeconds = timer.nsecsElapsed() / 1e9;
+  std::printf("export %lld rows: %.3f s; sqlite3 -csv of the same rows: %.3f s; ratio %.2f (target <= 3)\n",
+              static_cast<long long>(rows.size()), exportSeconds, csvSeconds, exportSeconds / csvSeconds);
+  return 0;
+}

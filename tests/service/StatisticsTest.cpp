@@ -1,0 +1,99 @@
+#include "StatisticsRange.h"
+#include "StatisticsTables.h"
+#include "XlsxExport.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A row written as "a|b|c".
+StatRow row(const char* cells) { return QString::fromUtf8(cells).split(u'|'); }
+
+QDate d(const char* text) { return QDate::fromString(QLatin1String(text), QStringLiteral("yyyy-MM-dd")); }
+
+QString zipMember(const QString& zip, const QString& member) {
+  QProcess unzip;
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+  EXPECT_TRUE(unzip.waitForFinished(10000));
+  return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(StatisticsRange, EditedDateKeepsTheOtherWithin35Days) {
+  // Start edited with the end 40 days on: the end follows to start + 35.
+  EXPECT_EQ(EndAfterStartEdit(d("2026-01-01"), d("2026-02-10")), d("2026-02-05"));
+  // End edited 40 days after the start: the start follows to end - 35.
+  EXPECT_EQ(StartAfterEndEdit(d("2026-01-01"), d("2026-02-10")), d("2026-01-06"));
+  // Crossed dates collapse onto the edited one; a range within 35 days is left alone.
+  EXPECT_EQ(EndAfterStartEdit(d("2026-03-10"), d("2026-03-01")), d("2026-03-10"));
+  EXPECT_EQ(StartAfterEndEdit(d("2026-03-10"), d("2026-03-01")), d("2026-03-01"));
+  EXPECT_EQ(EndAfterStartEdit(d("2026-01-01"), d("2026-02-05")), d("2026-02-05"));
+
+  const DateRange week = RangeFor(RangeStyle::Week, d("2026-12-17"), {});
+  EXPECT_EQ(week.start, d("2026-12-14"));
+  EXPECT_EQ(week.endText(), QStringLiteral("2026-12-20 23:59:59"));
+  const DateRange month = RangeFor(RangeStyle::Month, d("2026-02-17"), {});
+  EXPECT_EQ(month.start, d("2026-02-01"));
+  EXPECT_EQ(month.end, d("2026-02-28"));
+}
+
+TEST(StatisticsTables, ServiceRequestsAndReplies) {
+  const DateRange range{d("2026-12-01"), d("2026-12-02")};
+  const ServiceQuery print = BuildServiceQuery(StatTab::Print, range, {QStringLiteral("张三"), QString(), 0});
+  EXPECT_EQ(print.kind, RequestKind::PrintQuery);
+  EXPECT_EQ(print.parameters, QStringLiteral("start=2026-12-01 00:00:00&end=2026-12-02 23:59:59&picmaker=%E5%BC%A0%E4%B8%89"));
+  EXPECT_EQ(BuildServiceQuery(StatTab::Financial, range, {{}, QStringLiteral("op"), 2}).parameters,
+            QStringLiteral("start=2026-12-01 00:00:00&end=2026-12-02 23:59:59&operator=op&type=2"));
+
+  const auto reply = QJsonDocument::fromJson(
+      R"({"code":0,"info":[{"mid":"M1","fileno":"7","create_time":"t","specification":"4 x 6",
+          "printer":"%E5%BC%A0x%E4%B8%89","type":"1","count":"2","fee":"12.5","extfee":1,"extitem":"a,b"}]})");
+  const auto rows = ServiceRows(StatTab::Print, reply.object(), {});
+  ASSERT_TRUE(rows && rows->size() == 1);
+  EXPECT_EQ(rows->at(0), row("M1|7|t|4 x 6|张x三|小票|2|12.5|1|a b "));
+  const StatTotals totals = TotalsOf(StatTab::Print, *rows);
+  EXPECT_EQ(totals.receiptCount, 2);
+  EXPECT_DOUBLE_EQ(totals.printTotal(), 13.5);
+  // A reply without the tab's array is no reply.
+  EXPECT_FALSE(ServiceRows(StatTab::Upload, QJsonDocument::fromJson(R"({"code":0})").object(), {}));
+}
+
+TEST(XlsxExport, WorkbookReopensWithSheetCaptionsAndNumbers) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("print.xlsx"));
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older export");
+  old.close();
+  XlsxSheet sheet{QStringLiteral("打印记录2026-12-14"), TabCaptions(StatTab::Print), {100, 100, 120}, {}, {}};
+  sheet.rows = {row("M1|0007|2026-12-14 10:00:00|4 x 6|p|照片|3|30.00|1.50|")};
+  sheet.summary = {row("照片总数|3|小票总数|0")};
+  qsizetype lastProgress = 0;
+  const auto error = WriteXlsx(path, sheet, [&](qsizetype written, qsizetype total) {
+    lastProgress = written;
+    EXPECT_EQ(total, 2);
+  });
+  ASSERT_FALSE(error) << qPrintable(*error);
+  EXPECT_EQ(lastProgress, 2);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("print.xlsx")});
+
+  EXPECT_TRUE(zipMember(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"打印记录2026-12-14\"")));
+  const QString xml = zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<t>机器号</t>"))) << qPrintable(xml.left(2000));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<t xml:space=\"preserve\">打印机名称 </t>")));
+  // Copies and money are numbers; the file number keeps its zeros as text after a space.
+  EXPECT_TRUE(xml.contains(QStringLiteral("<c r=\"G2\" s=\"2\"><v>3</v></c>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<c r=\"H2\" s=\"2\"><v>30</v></c>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<t xml:space=\"preserve\"> 0007</t>")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<c r=\"B4\" s=\"3\"")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<row r=\"1\" s=\"1\" customFormat=\"1\" ht=\"40\"")));
+
+  sheet.name = QStringLiteral("bad/name");
+  EXPECT_TRUE(WriteXlsx(dir.filePath(QStringLiteral("bad.xlsx")), sheet, {}));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.xlsx"))));
+}
