@@ -110,12 +110,18 @@ int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t uploadTota
 
 class Transfer {
 public:
-  Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url)
-      : m_handle(curl_easy_init()), m_user(endpoint.user.toUtf8()), m_password(endpoint.password.toUtf8()) {
-    if (!m_handle) {
+  // kept: a handle of earlier calls whose connection is reused (its options are reset); null:
+  // a fresh handle for this call alone.
+  Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url, CURL* kept = nullptr)
+      : m_handle(kept == nullptr ? curl_easy_init() : nullptr), m_borrowed(kept), m_user(endpoint.user.toUtf8()),
+        m_password(endpoint.password.toUtf8()) {
+    CURL* c = handle();
+    if (c == nullptr) {
       return;
     }
-    CURL* c = m_handle.get();
+    if (m_borrowed != nullptr) {
+      curl_easy_reset(c); // keeps the live connection
+    }
     m_errorBuffer[0] = '\0';
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -135,23 +141,23 @@ public:
     }
   }
 
-  [[nodiscard]] CURL* handle() const { return m_handle.get(); }
+  [[nodiscard]] CURL* handle() const { return m_borrowed != nullptr ? m_borrowed : m_handle.get(); }
 
   [[nodiscard]] FtpResult perform() {
     FtpResult result;
-    if (!m_handle) {
+    if (handle() == nullptr) {
       result.curlCode = CURLE_FAILED_INIT;
       result.errorText = QStringLiteral("cannot create a transfer");
       return result;
     }
-    const CURLcode code = curl_easy_perform(m_handle.get());
+    const CURLcode code = curl_easy_perform(handle());
     result.curlCode = int(code);
     if (code != CURLE_OK) {
       const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
       result.errorText = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
     }
     curl_off_t uploaded = 0;
-    if (curl_easy_getinfo(m_handle.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK) {
+    if (curl_easy_getinfo(handle(), CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK) {
       result.bytesSent = qint64(uploaded);
     }
     return result;
@@ -159,6 +165,7 @@ public:
 
 private:
   EasyHandle m_handle;
+  CURL* m_borrowed = nullptr;
   QByteArray m_user;
   QByteArray m_password;
   QByteArray m_activeAddress;
@@ -166,6 +173,10 @@ private:
 };
 
 } // namespace
+
+struct FtpClient::KeptConnection {
+  EasyHandle handle{curl_easy_init()};
+};
 
 bool FtpResult::notFound() const {
   return curlCode == CURLE_REMOTE_FILE_NOT_FOUND ||
@@ -175,6 +186,9 @@ bool FtpResult::notFound() const {
 FtpClient::FtpClient(FtpEndpoint endpoint, FtpOptions options)
     : m_endpoint(std::move(endpoint)), m_options(std::move(options)) {
   ensureCurlInitialised();
+  if (m_options.keepConnection) {
+    m_kept = std::make_shared<KeptConnection>();
+  }
 }
 
 FtpResult FtpClient::appendFile(const QString& remoteDir, const QString& name, const QByteArray& bytes) const {
@@ -191,7 +205,7 @@ FtpResult FtpClient::upload(const QString& remoteDir, const QString& name, const
   if (!url || name.isEmpty()) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
   CURL* c = transfer.handle();
   UploadSource source{&bytes, 0};
   if (c) {
@@ -216,7 +230,7 @@ FtpResult FtpClient::remoteSize(const QString& remoteDir, const QString& name) c
   if (!url || name.isEmpty()) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   }
@@ -238,11 +252,25 @@ FtpResult FtpClient::deleteFile(const QString& absolutePath) const {
   if (!url) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
   Slist commands(curl_slist_append(nullptr, ("DELE " + absolutePath.toUtf8()).constData()));
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_QUOTE, commands.get());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  }
+  return transfer.perform();
+}
+
+FtpResult FtpClient::enterFolder(const QString& remoteDir) const {
+  const auto url = buildUrl(m_endpoint, remoteDir, QString());
+  if (!url) {
+    return invalid(QStringLiteral("invalid remote path"));
+  }
+  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
+  if (CURL* c = transfer.handle()) {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                     m_options.createMissingDirs ? long(CURLFTP_CREATE_DIR) : long(CURLFTP_CREATE_DIR_NONE));
   }
   return transfer.perform();
 }
