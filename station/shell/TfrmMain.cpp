@@ -37,6 +37,7 @@
 #include "shell/ThumbArea.h"
 #include "shell/TrayController.h"
 #include "UserInfo.h"
+#include "upload/UploadInstaller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +110,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
+  m_upload = InstallUpload(*this, std::move(options.upload));
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {
