@@ -8,3 +8,4 @@ int runComposeBench(const QStringList& arguments);
 int runColourBench(const QStringList& arguments);
 int runImportBench(const QStringList& arguments);
 int runPagesBench(const QStringList& arguments);
+int runUploadBench(const QStringList& arguments);

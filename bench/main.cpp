@@ -13,6 +13,8 @@ void printUsage() {
              "  import SOURCE_DIR [--out DIR] [--cell WxH] [--parallel N]\n"
              "                                           one import batch of every picture below SOURCE_DIR\n"
              "  pages IMAGE_DIR [--pages N] [--area WxH]  thumbnail pages of 36 and 9 cells from stored thumbnails\n"
+             "  upload IMAGE_DIR [--rounds N]            compress step of a 24-megapixel photo against vipsthumbnail,\n"
+             "                                           20 photos over FTP to the service simulator against curl -T\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -40,6 +42,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("import")) {
     return runImportBench(arguments);
+  }
+  if (command == QLatin1String("upload")) {
+    return runUploadBench(arguments);
   }
   if (command == QLatin1String("pages")) {
     return runPagesBench(arguments);

@@ -110,17 +110,11 @@ int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t uploadTota
 
 class Transfer {
 public:
-  // kept: a handle of earlier calls whose connection is reused (its options are reset); null:
-  // a fresh handle for this call alone.
-  Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url, CURL* kept = nullptr)
-      : m_handle(kept == nullptr ? curl_easy_init() : nullptr), m_borrowed(kept), m_user(endpoint.user.toUtf8()),
-        m_password(endpoint.password.toUtf8()) {
+  Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url)
+      : m_handle(curl_easy_init()), m_user(endpoint.user.toUtf8()), m_password(endpoint.password.toUtf8()) {
     CURL* c = handle();
     if (c == nullptr) {
       return;
-    }
-    if (m_borrowed != nullptr) {
-      curl_easy_reset(c); // keeps the live connection
     }
     m_errorBuffer[0] = '\0';
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
@@ -141,7 +135,7 @@ public:
     }
   }
 
-  [[nodiscard]] CURL* handle() const { return m_borrowed != nullptr ? m_borrowed : m_handle.get(); }
+  [[nodiscard]] CURL* handle() const { return m_handle.get(); }
 
   [[nodiscard]] FtpResult perform() {
     FtpResult result;
@@ -165,7 +159,6 @@ public:
 
 private:
   EasyHandle m_handle;
-  CURL* m_borrowed = nullptr;
   QByteArray m_user;
   QByteArray m_password;
   QByteArray m_activeAddress;
@@ -173,10 +166,6 @@ private:
 };
 
 } // namespace
-
-struct FtpClient::KeptConnection {
-  EasyHandle handle{curl_easy_init()};
-};
 
 bool FtpResult::notFound() const {
   return curlCode == CURLE_REMOTE_FILE_NOT_FOUND ||
@@ -186,9 +175,6 @@ bool FtpResult::notFound() const {
 FtpClient::FtpClient(FtpEndpoint endpoint, FtpOptions options)
     : m_endpoint(std::move(endpoint)), m_options(std::move(options)) {
   ensureCurlInitialised();
-  if (m_options.keepConnection) {
-    m_kept = std::make_shared<KeptConnection>();
-  }
 }
 
 FtpResult FtpClient::appendFile(const QString& remoteDir, const QString& name, const QByteArray& bytes) const {
@@ -205,7 +191,7 @@ FtpResult FtpClient::upload(const QString& remoteDir, const QString& name, const
   if (!url || name.isEmpty()) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
+  Transfer transfer(m_endpoint, m_options, *url);
   CURL* c = transfer.handle();
   UploadSource source{&bytes, 0};
   if (c) {
@@ -230,7 +216,7 @@ FtpResult FtpClient::remoteSize(const QString& remoteDir, const QString& name) c
   if (!url || name.isEmpty()) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
+  Transfer transfer(m_endpoint, m_options, *url);
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   }
@@ -252,7 +238,7 @@ FtpResult FtpClient::deleteFile(const QString& absolutePath) const {
   if (!url) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
+  Transfer transfer(m_endpoint, m_options, *url);
   Slist commands(curl_slist_append(nullptr, ("DELE " + absolutePath.toUtf8()).constData()));
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_QUOTE, commands.get());
@@ -266,7 +252,7 @@ FtpResult FtpClient::enterFolder(const QString& remoteDir) const {
   if (!url) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url, m_kept ? m_kept->handle.get() : nullptr);
+  Transfer transfer(m_endpoint, m_options, *url);
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,

@@ -9,34 +9,82 @@
 #include "UploadTask.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTransform>
+
+#include <deque>
+#include <mutex>
+#include <optional>
 
 namespace {
 
 // The colour templates an upload may name: the list's indexes, at most 255.
 constexpr int kMaxColorIndex = 255;
 
+// A frame as it is drawn: turned to the photo's orientation and stretched to the canvas.
+struct PreparedFrame {
+  QString path;
+  QDateTime modified;
+  QSize canvas;
+  QImage image; // premultiplied ARGB of the canvas size
+};
+
+// The last frames prepared. A station puts the same few frames on many photos, and decoding
+// and stretching a frame costs about as much as the photo itself. Owned by this file and
+// guarded by frameCacheLock; the transfer thread and benchmarks use it.
+constexpr int kPreparedFrames = 2;
+std::mutex frameCacheLock;
+std::deque<PreparedFrame> frameCache;
+
+std::optional<QImage> preparedFrame(const QString& path, QSize canvas, bool landscapePhoto) {
+  const QDateTime modified = QFileInfo(path).lastModified();
+  {
+    const std::lock_guard<std::mutex> lock(frameCacheLock);
+    for (const PreparedFrame& entry : frameCache) {
+      if (entry.path == path && entry.modified == modified && entry.canvas == canvas) {
+        return entry.image;
+      }
+    }
+  }
+  // The frame is stretched over the canvas anyway: decoding it at about that size is enough.
+  auto frame = DecodeImageFileScaled(path, canvas.expandedTo(canvas.transposed()));
+  if (!frame) {
+    return std::nullopt;
+  }
+  if (IsLandscape(frame->size()) != landscapePhoto) {
+    *frame = frame->transformed(QTransform().rotate(90.0));
+  }
+  QImage stretched = frame->convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                         .scaled(canvas, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const std::lock_guard<std::mutex> lock(frameCacheLock);
+  frameCache.push_front({path, modified, canvas, stretched});
+  while (frameCache.size() > size_t(kPreparedFrames)) {
+    frameCache.pop_back();
+  }
+  return stretched;
+}
+
 QImage framed(const QImage& photo, const UploadTask& task) {
   if (task.Frame.isEmpty() || !QFileInfo(task.Frame).isFile()) {
     return photo;
   }
   const QSize canvasSize = task.ThreeQuarter != 0 ? ThreeQuarterCanvas(photo.size()) : photo.size();
-  // The frame is stretched over the canvas anyway: decoding it at about that size is enough.
-  auto frame = DecodeImageFileScaled(task.Frame, canvasSize.expandedTo(canvasSize.transposed()));
+  const std::optional<QImage> frame = preparedFrame(task.Frame, canvasSize, IsLandscape(photo.size()));
   if (!frame) {
     return photo;
   }
-  if (IsLandscape(frame->size()) != IsLandscape(photo.size())) {
-    *frame = frame->transformed(QTransform().rotate(90.0), Qt::SmoothTransformation);
+  QImage canvas = photo;
+  if (canvasSize != photo.size()) {
+    canvas = QImage(canvasSize, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
   }
-  QImage canvas(canvasSize, QImage::Format_RGB32);
-  canvas.fill(Qt::white);
   QPainter painter(&canvas);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.drawImage(QPoint(0, 0), photo);
-  painter.drawImage(QRect(QPoint(0, 0), canvasSize), *frame);
+  if (canvasSize != photo.size()) {
+    painter.drawImage(QPoint(0, 0), photo);
+  }
+  painter.drawImage(QPoint(0, 0), *frame);
   painter.end();
   return canvas;
 }
