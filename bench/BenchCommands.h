@@ -11,3 +11,4 @@ int runPagesBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
 int runLogBench(const QStringList& arguments);
 int runStatsBench(const QStringList& arguments);
+int runUploadBench(const QStringList& arguments);

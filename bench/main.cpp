@@ -16,6 +16,8 @@ void printUsage() {
              "  preview IMAGE_DIR [--repeat N]           preview steps at 1920x1080 against vipsthumbnail\n"
              "  log [--entries N] [--samples N]         UI-thread cost of one log entry with N entries in the day\n"
              "  stats                                    a year of local records: print list and xlsx export\n"
+             "  upload IMAGE_DIR [--rounds N]            compress step of a 24-megapixel photo against vipsthumbnail,\n"
+             "                                           20 photos over FTP to the service simulator against curl -T\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -43,6 +45,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("import")) {
     return runImportBench(arguments);
+  }
+  if (command == QLatin1String("upload")) {
+    return runUploadBench(arguments);
   }
   if (command == QLatin1String("pages")) {
     return runPagesBench(arguments);

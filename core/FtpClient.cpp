@@ -112,10 +112,10 @@ class Transfer {
 public:
   Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url)
       : m_handle(curl_easy_init()), m_user(endpoint.user.toUtf8()), m_password(endpoint.password.toUtf8()) {
-    if (!m_handle) {
+    CURL* c = handle();
+    if (c == nullptr) {
       return;
     }
-    CURL* c = m_handle.get();
     m_errorBuffer[0] = '\0';
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -139,19 +139,19 @@ public:
 
   [[nodiscard]] FtpResult perform() {
     FtpResult result;
-    if (!m_handle) {
+    if (handle() == nullptr) {
       result.curlCode = CURLE_FAILED_INIT;
       result.errorText = QStringLiteral("cannot create a transfer");
       return result;
     }
-    const CURLcode code = curl_easy_perform(m_handle.get());
+    const CURLcode code = curl_easy_perform(handle());
     result.curlCode = int(code);
     if (code != CURLE_OK) {
       const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
       result.errorText = detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : detail;
     }
     curl_off_t uploaded = 0;
-    if (curl_easy_getinfo(m_handle.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK) {
+    if (curl_easy_getinfo(handle(), CURLINFO_SIZE_UPLOAD_T, &uploaded) == CURLE_OK) {
       result.bytesSent = qint64(uploaded);
     }
     return result;
@@ -243,6 +243,20 @@ FtpResult FtpClient::deleteFile(const QString& absolutePath) const {
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_QUOTE, commands.get());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  }
+  return transfer.perform();
+}
+
+FtpResult FtpClient::enterFolder(const QString& remoteDir) const {
+  const auto url = buildUrl(m_endpoint, remoteDir, QString());
+  if (!url) {
+    return invalid(QStringLiteral("invalid remote path"));
+  }
+  Transfer transfer(m_endpoint, m_options, *url);
+  if (CURL* c = transfer.handle()) {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,
+                     m_options.createMissingDirs ? long(CURLFTP_CREATE_DIR) : long(CURLFTP_CREATE_DIR_NONE));
   }
   return transfer.perform();
 }

@@ -48,6 +48,9 @@ public:
   [[nodiscard]] FtpResult remoteSize(const QString& remoteDir, const QString& name) const;
   // DELE of an absolute path ("/uploads/x/y.jpg").
   [[nodiscard]] FtpResult deleteFile(const QString& absolutePath) const;
+  // Logs in and changes into remoteDir, creating it (MKD) only when changing into it fails
+  // and the options allow it.
+  [[nodiscard]] FtpResult enterFolder(const QString& remoteDir) const;
 
   [[nodiscard]] const FtpEndpoint& endpoint() const { return m_endpoint; }
   [[nodiscard]] const FtpOptions& options() const { return m_options; }

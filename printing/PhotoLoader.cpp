@@ -3,6 +3,7 @@
 #include "ColorAdjustment.h"
 #include "ColorTemplateList.h"
 #include "PhotoGeometry.h"
+#include "RoundHalfEven.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -138,7 +139,8 @@ bool swapsAxes(QImageIOHandler::Transformations transformation) {
 }
 
 // path names the picture in reasons only.
-ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSize& bounds) {
+// percent > 0: that share of the picture's width and height (each rounded), decoded at that size.
+ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSize& bounds, int percent = 0) {
   InitialiseImageDecoding();
   if (bytes.isEmpty()) {
     return tl::unexpected(cannotDecode(path, QStringLiteral("文件是空的")));
@@ -158,7 +160,11 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
   bool scaleAfterwards = false;
   if (size.isValid()) {
     QSize outputSize = size;
-    if (bounds.isValid()) {
+    if (percent > 0 && percent != 100) {
+      outputSize = QSize(int(qMax(1L, roundHalfEven(size.width() * percent / 100.0))),
+                         int(qMax(1L, roundHalfEven(size.height() * percent / 100.0))));
+      reader.setScaledSize(outputSize);
+    } else if (bounds.isValid()) {
       // The reader scales before it applies the EXIF turn, so the bounds turn with it.
       const QSize rawBounds = swapsAxes(reader.transformation()) ? bounds.transposed() : bounds;
       if (size.width() > rawBounds.width() || size.height() > rawBounds.height()) {
@@ -200,6 +206,10 @@ void InitialiseImageDecoding() {
 }
 
 ImageResult<QImage> DecodeImageFile(const QString& path) { return decode(path, QSize()); }
+
+ImageResult<QImage> DecodeImageBytesPercent(const QByteArray& bytes, int percent, const QString& name) {
+  return decodeBytes(bytes, name, QSize(), percent);
+}
 
 ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds) {
   if (!bounds.isValid() || bounds.isEmpty()) {

@@ -44,6 +44,11 @@ void InitialiseImageDecoding();
 // large for a full decode still give thumbnails.
 [[nodiscard]] ImageResult<QImage> DecodeImageFileScaled(const QString& path, QSize bounds);
 
+// Decodes at percent % of the picture's width and height (each rounded, as the camera's
+// orientation shows them), directly at that size where the format allows (JPEG DCT scaling
+// does the bulk of the reduction). 100 or less than 1 decodes at full size.
+[[nodiscard]] ImageResult<QImage> DecodeImageBytesPercent(const QByteArray& bytes, int percent, const QString& name);
+
 // A picture file's bytes, read whole, for a caller that keeps them as well as decoding them
 // (photo import stores and thumbnails the same bytes). Missing, unreadable, empty and too
 // large files fail as they do for the decoders.

@@ -23,8 +23,17 @@ struct SlistDeleter {
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using Slist = std::unique_ptr<curl_slist, SlistDeleter>;
 
+struct Collected {
+  QByteArray* body = nullptr;
+  qint64 limit = 0;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* userData) {
-  static_cast<QByteArray*>(userData)->append(data, static_cast<qsizetype>(size * count));
+  auto* collected = static_cast<Collected*>(userData);
+  if (collected->limit > 0 && collected->body->size() + qint64(size * count) > collected->limit) {
+    return 0; // ends the transfer with a write error
+  }
+  collected->body->append(data, static_cast<qsizetype>(size * count));
   return size * count;
 }
 
@@ -98,12 +107,19 @@ HttpPostResult HttpFormPost(const HttpPostRequest& request) {
   curl_easy_setopt(c, CURLOPT_URL, url.constData());
   curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(c, CURLOPT_COOKIEFILE, ""); // the handle's own cookie store, in memory
-  curl_easy_setopt(c, CURLOPT_POST, 1L);
-  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-  curl_easy_setopt(c, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+  if (!request.get) {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_COPYPOSTFIELDS, request.body.constData());
+  }
   Slist headers;
-  headers = append(std::move(headers), "Accept-Charset: utf-8");
-  headers = append(std::move(headers), "Content-Type: application/x-www-form-urlencoded;charset=utf-8");
+  if (request.headers.isEmpty()) {
+    headers = append(std::move(headers), "Accept-Charset: utf-8");
+    headers = append(std::move(headers), "Content-Type: application/x-www-form-urlencoded;charset=utf-8");
+  }
+  for (const QByteArray& header : request.headers) {
+    headers = append(std::move(headers), header);
+  }
   // No "Expect: 100-continue" pause before the body.
   headers = append(std::move(headers), "Expect:");
   if (!request.cookie.isEmpty()) {
@@ -111,7 +127,8 @@ HttpPostResult HttpFormPost(const HttpPostRequest& request) {
   }
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &result.body);
+  Collected collected{&result.body, request.maxBodyBytes};
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &collected);
   ReadWatch watch;
   if (request.readTimeoutMs > 0) {
     watch.timeoutMs = request.readTimeoutMs;

@@ -41,6 +41,7 @@
 #include "shell/TrayController.h"
 #include "UserInfo.h"
 #include "shell/WindowFit.h"
+#include "upload/UploadInstaller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
+  m_upload = InstallUpload(*this, std::move(options.upload));
   InstallPreview(*this);
   InstallStatistics(*this);
   InstallWifi(*this);

@@ -8,6 +8,7 @@
 #include "shell/ShellKeys.h"
 #include "shell/ShellSequence.h"
 #include "shell/ShellState.h"
+#include "upload/UploadWorkers.h"
 
 #include <QWidget>
 
@@ -46,6 +47,7 @@ struct MainWindowOptions {
   IPrompter* prompter = nullptr;       // not owned; default: message boxes over the window
   PrintFlowOptions printFlow;          // printers and pauses of the print flow; default: the station's printers
   AccountOptions account;              // how the account dialogs reach the service; default: TDataTrans
+  UploadOptions upload;                // pauses, client B port and offline store of the upload workers
 };
 
 // The station's single full-screen window. It lays out the controls, owns the shell's small
@@ -78,6 +80,7 @@ public:
   [[nodiscard]] ImportController& import() { return *m_import; }
   [[nodiscard]] ThumbnailPages& pages() { return *m_pages; }
   [[nodiscard]] PrintFlow& printFlow() { return *m_printFlow; }
+  [[nodiscard]] UploadWorkers& upload() { return *m_upload; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -162,6 +165,7 @@ private:
   ImportController* m_import = nullptr;
   ThumbnailPages* m_pages = nullptr;
   PrintFlow* m_printFlow = nullptr;
+  UploadWorkers* m_upload = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

@@ -60,6 +60,8 @@ bool ServiceSimulator::start(int timeoutMs) {
       const QJsonObject ports = QJsonDocument::fromJson(m_process.readLine()).object();
       m_apiUrl = ports.value(QStringLiteral("api_url")).toString();
       m_smsUrl = ports.value(QStringLiteral("sms_url")).toString();
+      m_ftpPort = ports.value(QStringLiteral("ftp")).toInt();
+      m_ftpRoot = ports.value(QStringLiteral("ftp_root")).toString();
       if (!m_apiUrl.isEmpty()) {
         return true;
       }
@@ -86,6 +88,8 @@ TServiceSettings ServiceSimulator::settings() const {
   TServiceSettings settings;
   settings.ApiBaseUrl = m_apiUrl;
   settings.SmsGatewayUrl = m_smsUrl;
+  settings.FtpHost = QStringLiteral("127.0.0.1");
+  settings.FtpPort = m_ftpPort;
   return settings;
 }
 

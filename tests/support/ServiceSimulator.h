@@ -29,7 +29,10 @@ public:
   [[nodiscard]] QString error() const { return m_error; }
   [[nodiscard]] QString apiUrl() const { return m_apiUrl; }
   [[nodiscard]] QString smsUrl() const { return m_smsUrl; }
-  // The service settings of a station that talks to this simulator.
+  [[nodiscard]] int ftpPort() const { return m_ftpPort; }
+  // The FTP home folder: remote "/uploads/x" is ftpRoot() + "/uploads/x".
+  [[nodiscard]] QString ftpRoot() const { return m_ftpRoot; }
+  // The service settings of a station that talks to this simulator (API, SMS gateway, FTP).
   [[nodiscard]] TServiceSettings settings() const;
 
   // POSTs one action object (or a list) to /_control; true when the simulator accepted it.
@@ -45,4 +48,6 @@ private:
   QString m_error;
   QString m_apiUrl;
   QString m_smsUrl;
+  QString m_ftpRoot;
+  int m_ftpPort = 0;
 };
