@@ -20,6 +20,7 @@
 #include "OperationLog.h"
 #include "PasswordDigest.h"
 #include "printflow/PrintFlowInstaller.h"
+#include "settings/SettingsInstaller.h"
 #include "preview/PreviewInstaller.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
@@ -111,6 +112,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
   InstallPreview(*this);
+  InstallSettings(*this, *m_printFlow);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {
