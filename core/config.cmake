@@ -5,6 +5,7 @@ target_sources(ortivo_core PRIVATE
   ClientConfig.cpp ClientConfig.h
   ClientConfigKeys.cpp ClientConfigKeys.h
   ConfigKeyTable.h
+  ConfigNames.cpp ConfigNames.h
   ConfigStore.cpp ConfigStore.h
   ConfigStoreSetup.cpp ConfigStoreSetup.h
   CoreRuntime.cpp CoreRuntime.h

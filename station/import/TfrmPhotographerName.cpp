@@ -1,13 +1,13 @@
 #include "import/TfrmPhotographerName.h"
 
 #include "ClientConfig.h"
+#include "ConfigNames.h"
 #include "ConfigStore.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -67,10 +67,7 @@ TfrmPhotographerName::TfrmPhotographerName(const QString& photographers, const Q
   connect(m_ok, &QPushButton::clicked, this, &TfrmPhotographerName::onOk);
 }
 
-QStringList TfrmPhotographerName::splitNames(const QString& names) {
-  static const QRegularExpression separators(QStringLiteral("[, ]"));
-  return names.split(separators, Qt::SkipEmptyParts);
-}
+QStringList TfrmPhotographerName::splitNames(const QString& names) { return SplitConfigNames(names); }
 
 void TfrmPhotographerName::fill(QTreeWidget* list, const QStringList& names) {
   for (const QString& name : names) {

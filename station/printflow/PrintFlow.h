@@ -71,6 +71,7 @@ public:
   [[nodiscard]] bool receiptOnlyPricing() const { return m_receiptOnlyPricing; }
   void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
   [[nodiscard]] TPhotoList& photos() { return *m_setup.photos; }
+  [[nodiscard]] const std::shared_ptr<PrinterBackend>& printers() const { return m_setup.backend; }
 
   // The print thread: started with the window, stopped (port closed, woken, joined while the
   // UI keeps serving its calls) before the window goes.

@@ -20,6 +20,7 @@
 #include "OperationLog.h"
 #include "PasswordDigest.h"
 #include "printflow/PrintFlowInstaller.h"
+#include "settings/SettingsInstaller.h"
 #include "preview/PreviewInstaller.h"
 #include "statistics/StatisticsInstaller.h"
 #include "wifi/WifiInstaller.h"
@@ -119,6 +120,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   InstallPreview(*this);
   InstallStatistics(*this);
   InstallWifi(*this);
+  InstallSettings(*this, *m_printFlow);
 }
 
 bool TfrmMain::showExitDialog(const QString& caption) {
