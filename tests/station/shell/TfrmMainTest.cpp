@@ -144,13 +144,13 @@ TEST_F(TfrmMainTest, CommandsOfAbsentDialogsShowDisabledUntilBound) {
   TfrmMain window;
   window.FormCreate();
   const MainMenusUi& m = window.ui().menus;
-  for (QAction* later : {m.mniConfig, m.mniWifi, m.mniReport, m.mniSendOffline}) {
+  for (QAction* later : {m.mniSendOffline}) {
     EXPECT_FALSE(later->isEnabled()) << later->objectName().toStdString();
   }
   EXPECT_TRUE(window.ui().top.btnThridProgram->isEnabled());
   // The account area binds the net and login menus; a registered station offers no registration.
   EXPECT_FALSE(m.mniRegister->isEnabled());
-  for (QAction* own : {m.mniConnected, m.mniLogin, m.mnioffline, m.mniLog, m.mniClose, m.mniReStart, m.mniShuntDown, m.mniHelp, m.mniMin, m.mniShow, m.mniExit}) {
+  for (QAction* own : {m.mniConfig, m.mniReport, m.mniWifi, m.mniConnected, m.mniLogin, m.mnioffline, m.mniLog, m.mniClose, m.mniReStart, m.mniShuntDown, m.mniHelp, m.mniMin, m.mniShow, m.mniExit}) {
     EXPECT_TRUE(own->isEnabled()) << own->objectName().toStdString();
   }
   EXPECT_FALSE(m.mniLocal->isVisible());
