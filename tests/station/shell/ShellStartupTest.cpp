@@ -222,11 +222,13 @@ TEST_F(ShellStartupTest, EndSavesAndHandsADownloadedUpdateToTheUpdater) {
 class SettingsAccessTest : public StationTest {};
 
 TEST_F(SettingsAccessTest, WhoMayOpenTheSettingsAndWhatFollowsThem) {
-  TfrmMain window;
+  // The hooks below refer to these; they must outlive the window, whose end sequence may still
+  // report an idle print queue and ask for today's counts.
   int opened = 0;
   SettingsAccess::LoginOutcome login = SettingsAccess::LoginOutcome::Cancelled;
   int logins = 0;
   QStringList queries;
+  TfrmMain window;
   window.hooks().settings.showSettings = [&] {
     ++opened;
     EditClientConfig([](TClientConfig& config) {
