@@ -1,5 +1,6 @@
 // pnlScrapData: reporting scrapped paper to the service and into the local record database.
 #include "PanelContext.h"
+#include "ServicePaperSizeKey.h"
 
 #include "ConfigNames.h"
 #include "FormValueEncoding.h"
@@ -105,7 +106,7 @@ QWidget* BuildScrapPanel(PanelContext& context) {
         continue;
       }
       const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      const QString parameters = QStringLiteral("specification=%1&count=%2&desc=%3&operator=%4&time=%5&mid=%6")
+      const QString parameters = (kServicePaperSizeKey + QStringLiteral("=%1&count=%2&desc=%3&operator=%4&time=%5&mid=%6"))
                                      .arg(FormEncodeValue(kScrapSizes[tag]), QString::number(count),
                                           FormEncodeValue(desc->text()), FormEncodeValue(who->currentText()),
                                           FormEncodeValue(now), FormEncodeValue(mid));

@@ -5,4 +5,5 @@ target_sources(ortivo_core PRIVATE
 # Prices of printed jobs, shared by the job accounting, the receipts and the bills.
 target_sources(ortivo_core PRIVATE
   PrintPricing.cpp PrintPricing.h
+  ServicePaperSizeKey.h
 )

@@ -1,4 +1,5 @@
 #include "StatisticsTables.h"
+#include "ServicePaperSizeKey.h"
 
 #include "FormValueEncoding.h"
 #include "ServiceReply.h"
@@ -42,6 +43,7 @@ QString decodePart(const QString& part) {
 }
 
 QString text(const QJsonObject& object, const char* key) { return JsonText(object.value(QLatin1String(key))); }
+QString text(const QJsonObject& object, QLatin1StringView key) { return JsonText(object.value(key)); }
 
 QString number(const QJsonObject& object, const char* key) {
   return QString::number(JsonInteger(object.value(QLatin1String(key))));
@@ -55,7 +57,7 @@ StatRow serviceRow(StatTab tab, const QJsonObject& o, const StatFilter& filter) 
                                                                                            : QStringLiteral("未打印")};
   case StatTab::Print:
     return {text(o, "mid"),     text(o, "fileno"),
-            text(o, "create_time"), text(o, "specification"),
+            text(o, "create_time"), text(o, kServicePaperSizeKey),
             DecodeServiceText(text(o, "printer")), PrintTypeText(static_cast<int>(JsonInteger(o.value(QLatin1String("type"))))),
             number(o, "count"),     text(o, "fee"),
             text(o, "extfee"),      DecodeServiceText(text(o, "extitem"))};
@@ -69,7 +71,7 @@ StatRow serviceRow(StatTab tab, const QJsonObject& o, const StatFilter& filter) 
     return row;
   }
   case StatTab::Scrap:
-    return {text(o, "mid"),   text(o, "optime"), text(o, "specification"), number(o, "count"),
+    return {text(o, "mid"),   text(o, "optime"), text(o, kServicePaperSizeKey), number(o, "count"),
             DecodeServiceText(text(o, "operator")), DecodeServiceText(text(o, "desc"))};
   }
   return {};

@@ -3,7 +3,7 @@
 #include "FormValueEncoding.h"
 #include "PrintTask.h"
 #include "ReceiptFormats.h"
-#include "printflow/ServicePaperSizeKey.h"
+#include "ServicePaperSizeKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "shell/MainReply.h"
 
 #include "NameTables.h"
-#include "printflow/ServicePaperSizeKey.h"
+#include "ServicePaperSizeKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

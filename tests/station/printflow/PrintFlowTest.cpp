@@ -9,7 +9,7 @@
 #include "PrinterBindings.h"
 #include "ReceiptPrinter.h"
 #include "RecordingMessageTarget.h"
-#include "printflow/ServicePaperSizeKey.h"
+#include "ServicePaperSizeKey.h"
 #include "VirtualPrinterBackend.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "PrintPricing.h"
 #include "printflow/PrintRecordText.h"
 #include "PrintTask.h"
-#include "printflow/ServicePaperSizeKey.h"
+#include "ServicePaperSizeKey.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "shell/NetworkModeController.h"
 #include "shell/NetworkModeMarks.h"
 #include "ScriptedPrompter.h"
-#include "printflow/ServicePaperSizeKey.h"
+#include "ServicePaperSizeKey.h"
 #include "shell/StationStatusBar.h"
 #include "StationTestSupport.h"
 #include "records/LocalRecordDatabase.h"
