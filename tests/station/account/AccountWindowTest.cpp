@@ -36,12 +36,19 @@ protected:
     AccountTest::TearDown();
   }
 
-  // The print query after the login, answered by the simulator, carrying the login's cookie.
+  // The print query after the login, answered by the simulator, carrying the login's cookie. The print
+  // queue's first idle report may reach the window after the login on a slow machine and ask once more,
+  // so every query is checked rather than their number.
   void expectTodaysCountsAsked() {
-    ASSERT_TRUE(waitUntil([] { return sim().requestsOf(QStringLiteral("print_query")).size() == 1; }));
-    const QJsonObject query = sim().requestsOf(QStringLiteral("print_query")).first().toObject();
-    EXPECT_EQ(query.value(QStringLiteral("cookie")).toString(), SessionCookies().first());
-    EXPECT_TRUE(query.value(QStringLiteral("body")).toString().startsWith(QStringLiteral("start=")));
+    ASSERT_TRUE(waitUntil([] { return !sim().requestsOf(QStringLiteral("print_query")).isEmpty(); }));
+    ASSERT_TRUE(TDataTrans::WaitForIdle(10000));
+    const QJsonArray queries = sim().requestsOf(QStringLiteral("print_query"));
+    EXPECT_LE(queries.size(), 2);
+    for (const QJsonValue& value : queries) {
+      const QJsonObject query = value.toObject();
+      EXPECT_EQ(query.value(QStringLiteral("cookie")).toString(), SessionCookies().first());
+      EXPECT_TRUE(query.value(QStringLiteral("body")).toString().startsWith(QStringLiteral("start=")));
+    }
     ASSERT_TRUE(TDataTrans::WaitForIdle(10000));
     EXPECT_EQ(m_window->ui().right.lbl4x6->text(), QStringLiteral("0"));
   }
