@@ -231,6 +231,20 @@ TEST_F(IdSheetComposeTest, PrintedLinesBesideAQrCodeBelowCarryARedHaloAndFollowT
   const QRect fineGreen = lines(fine);
   ASSERT_FALSE(fineGreen.isEmpty());
   EXPECT_NEAR(double(fineGreen.width()) / green.width(), 2.0, 0.15);
+
+  // A preview at a third of the printer's resolution letters a third as wide, as it prints.
+  r.forPrint = false;
+  r.dpi = 300;
+  r.page = kFourBySix;
+  const QRect previewAtPrinter = lines(ComposeIdSheet(r));
+  r.dpi = 100;
+  r.page = kFourBySix / 3;
+  r.textScale = 100.0 / 300;
+  const IdSheetPage small = ComposeIdSheet(r);
+  keep(small.sheet, QStringLiteral("below-preview-100dpi"));
+  const QRect previewSmall = lines(small);
+  ASSERT_FALSE(previewSmall.isEmpty());
+  EXPECT_NEAR(double(previewSmall.width()) / previewAtPrinter.width(), 1.0 / 3, 0.05);
 }
 
 TEST(ThumbTemplateFileTest, MissingFileIsCreatedFromTheSettingsAndListsRoundTrip) {
