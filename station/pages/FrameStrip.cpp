@@ -11,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
-#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -104,18 +103,6 @@ void FrameStrip::showPage(int page) {
   m_page = page;
   for (int tag = 0; tag < kPerPage; ++tag) {
     QLabel* image = m_ui.frameImages[static_cast<size_t>(tag)];
-    if (image != nullptr) {
-      const int index = page * kPerPage + tag;
-      image->setVisible(index >= 0 && index < m_files.size());
-    }
-  }
-  // Images that were hidden (no frame folder until the settings named one) have no place in
-  // the strip's layout yet: place them now, so each frame is drawn at the size it is shown.
-  if (m_ui.pnlFrame != nullptr && m_ui.pnlFrame->layout() != nullptr) {
-    m_ui.pnlFrame->layout()->activate();
-  }
-  for (int tag = 0; tag < kPerPage; ++tag) {
-    QLabel* image = m_ui.frameImages[static_cast<size_t>(tag)];
     if (image == nullptr) {
       continue;
     }
@@ -123,6 +110,7 @@ void FrameStrip::showPage(int page) {
     if (index >= 0 && index < m_files.size()) {
       image->setToolTip(m_files[index]);
       image->setProperty("framePath", m_files[index]);
+      image->show();
       drawImage(image, m_files[index]);
     } else {
       image->setToolTip(QString());
