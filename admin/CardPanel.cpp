@@ -1,7 +1,7 @@
-// pnlCard: the ID-photo printer, its paper and the sheet templates. The template catalogue
-// (ThumbTemplate.xml) is not part of this build yet, so the template controls show the
-// stored choice but stay disabled rather than pretending to edit anything.
+// pnlCard: the ID-photo printer, its paper and the sheet templates of ThumbTemplate.xml.
 #include "PanelContext.h"
+
+#include "ThumbTemplateEditor.h"
 
 #include "PrinterCombo.h"
 #include "PrinterQueries.h"
@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <array>
 
 QWidget* BuildCardPanel(PanelContext& context) {
   auto* panel = new QWidget;
@@ -45,6 +47,7 @@ QWidget* BuildCardPanel(PanelContext& context) {
   templates->setObjectName(QStringLiteral("grpThumbTemplate"));
   auto* chooser = new QComboBox(templates);
   chooser->setObjectName(QStringLiteral("cbbTemplat"));
+  chooser->setMinimumWidth(220);
   auto* form = new QFormLayout(templates);
   form->addRow(QStringLiteral("模板："), chooser);
   const std::pair<const char*, QString> edits[] = {
@@ -52,31 +55,33 @@ QWidget* BuildCardPanel(PanelContext& context) {
       {"edtThumbWidth", QStringLiteral("宽度(mm)：")},        {"edtThumbHeight", QStringLiteral("高度(mm)：")},
       {"edtVerticalMargin", QStringLiteral("垂直间隔(mm)：")}, {"edtHorizontalMargin", QStringLiteral("水平间隔(mm)：")},
   };
-  for (const auto& [name, label] : edits) {
-    auto* spin = new QSpinBox(templates);
-    spin->setObjectName(QLatin1String(name));
-    form->addRow(label, spin);
+  std::array<QSpinBox*, 6> spins{};
+  for (size_t i = 0; i < spins.size(); ++i) {
+    spins[i] = new QSpinBox(templates);
+    spins[i]->setObjectName(QLatin1String(edits[i].first));
+    spins[i]->setRange(0, 500);
+    form->addRow(edits[i].second, spins[i]);
   }
   auto* buttons = new QHBoxLayout;
-  for (const auto& [name, caption] : {std::pair{"btnAddTemplate", QStringLiteral("新增模板")},
-                                      std::pair{"btnSaveTemplate", QStringLiteral("保存模板")},
-                                      std::pair{"btnDelTemplate", QStringLiteral("删除模板")}}) {
-    auto* button = new QPushButton(caption, templates);
-    button->setObjectName(QLatin1String(name));
-    buttons->addWidget(button);
+  std::array<QPushButton*, 3> actions{};
+  const std::pair<const char*, QString> captions[] = {{"btnAddTemplate", QStringLiteral("新增模板")},
+                                                      {"btnSaveTemplate", QStringLiteral("保存模板")},
+                                                      {"btnDelTemplate", QStringLiteral("删除模板")}};
+  for (size_t i = 0; i < actions.size(); ++i) {
+    actions[i] = new QPushButton(captions[i].second, templates);
+    actions[i]->setObjectName(QLatin1String(captions[i].first));
+    actions[i]->setAutoDefault(false);
+    buttons->addWidget(actions[i]);
   }
   form->addRow(buttons);
-  templates->setEnabled(false);
-  templates->setToolTip(QStringLiteral("证件照模板功能尚未提供"));
-
+  WireThumbTemplateEditor(context, chooser, spins, actions);
   auto* grid = new QGridLayout(panel);
   grid->addWidget(new QLabel(QStringLiteral("证件照打印机："), panel), 0, 0);
   grid->addWidget(printer, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("纸张："), panel), 1, 0);
   grid->addWidget(paper, 1, 1);
   grid->addWidget(templates, 2, 0, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("（证件照模板功能尚未提供）"), panel), 3, 0, 1, 2);
   grid->setColumnStretch(2, 1);
-  grid->setRowStretch(4, 1);
+  grid->setRowStretch(3, 1);
   return panel;
 }

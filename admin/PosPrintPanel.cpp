@@ -32,10 +32,12 @@ QWidget* BuildPosPrintPanel(PanelContext& context) {
   for (QCheckBox* box : {download, only, accounts}) {
     QObject::connect(box, &QCheckBox::toggled, panel, rule);
   }
+  // The other box lives on the print-info panel, built before this one; the dialog loads
+  // its controls once, so this connects once.
   context.afterLoad([rule, dialog, panel] {
     rule();
     if (auto* autoPhoto = dialog ? dialog->findChild<QCheckBox*>(QStringLiteral("chkAutoPrintPhoto")) : nullptr) {
-      QObject::connect(autoPhoto, &QCheckBox::toggled, panel, rule, Qt::UniqueConnection);
+      QObject::connect(autoPhoto, &QCheckBox::toggled, panel, rule);
     }
   });
 

@@ -151,6 +151,9 @@ void TfrmConfig::openItem(int item) {
     button->setObjectName(QStringLiteral("btnFrame_") + panel->objectName());
     button->setAutoDefault(false);
     m_frameLayout->addWidget(button);
+    // A layout shows a widget added to a visible parent only when the event loop comes
+    // round again; the frame is shown with the title it belongs to.
+    button->show();
     connect(button, &QPushButton::clicked, this, [this, name = panel->objectName()] { showPanel(name); });
   }
   m_pages->setCurrentIndex(item);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -63,8 +64,8 @@ OutlinedTextStyle textStyle(const QString& font, const QColor& colour, double em
 }
 
 // QR code and texts inside the photo, over its bottom.
-void drawQrInside(QPainter& cell, const QImage& qr, const IdSheetGeometry& g, int dpi, const IdSheetTexts& texts,
-                  const QString& number, const QString& date) {
+void drawQrInside(QPainter& cell, const QImage& qr, const IdSheetGeometry& g, int dpi, double scale,
+                  const IdSheetTexts& texts, const QString& number, const QString& date) {
   const int a = MillimetresToPixels(3, dpi);
   const int b = MillimetresToPixels(6, dpi);
   const int q = g.qrSide;
@@ -74,9 +75,9 @@ void drawQrInside(QPainter& cell, const QImage& qr, const IdSheetGeometry& g, in
   if (!qr.isNull()) {
     DrawBitmapScaled(qr, cell, QRectF(g.tw - q - a * (leftSteps + 1), qrY, q, q));
   }
-  const double em = texts.fontSizeScale * 65 / 100;
+  const double em = texts.fontSizeScale * 65 / 100 * scale;
   const int o = a * leftSteps + a;
-  QRectF box(o, qrY + q - MillimetresToPixels(3, dpi), g.tw - 2 * o, 100);
+  QRectF box(o, qrY + q - MillimetresToPixels(3, dpi), g.tw - 2 * o, 100 * scale);
   const QRectF infoBounds = DrawOutlinedText(cell, texts.info, box, false, TextAlignment::Near,
                                              textStyle(texts.infoFont, texts.infoColor, em));
   box.translate(0, MillimetresToPixels(2, dpi) + qRound(infoBounds.height()) + MillimetresToPixels(2, dpi) * bottomSteps);
@@ -85,9 +86,63 @@ void drawQrInside(QPainter& cell, const QImage& qr, const IdSheetGeometry& g, in
   DrawOutlinedText(cell, number, box, false, TextAlignment::Far, idStyle);
 }
 
+// A photo turned into the cell has its bottom edge on the cell's left: the texts run down
+// that edge, turned with the photo, the date line nearest the edge and the info line beside
+// it, with the QR code next to them at the cell's bottom. A turned line grows from its box
+// towards the edge, so the box stands one line height further in: the margin is then kept
+// between the edge and the letters' feet instead of the letters hanging out of the cell.
+void drawQrInsideTurned(QPainter& cell, const QImage& qr, const IdSheetGeometry& g, int dpi, double scale,
+                        const IdSheetTexts& texts, const QString& number, const QString& date) {
+  const int a = MillimetresToPixels(4, dpi);
+  const int b = MillimetresToPixels(6, dpi);
+  const int q = g.qrSide;
+  const int leftSteps = texts.textLeftMargins / 100;
+  const int bottomSteps = texts.textBottomMargins / 100;
+  const double em = texts.fontSizeScale * 65 / 100 * scale;
+  QFont probe(texts.idFont.trimmed().isEmpty() ? QStringLiteral("Arial") : texts.idFont);
+  probe.setBold(true);
+  probe.setPixelSize(qMax(1, qRound(em)));
+  const double lineHeight = QFontMetricsF(probe).height();
+  const double firstLeft = a * (leftSteps + 1);
+  QRectF box(firstLeft + lineHeight, (texts.textBottomMargins / 10) * b + b, g.th - (leftSteps * b + b) * 2, 100 * scale);
+  const OutlinedTextStyle idStyle = textStyle(texts.idFont, texts.idColor, em);
+  const QRectF dateBounds = DrawOutlinedText(cell, date, box, true, TextAlignment::Near, idStyle);
+  DrawOutlinedText(cell, number, box, true, TextAlignment::Far, idStyle);
+  box.translate(MillimetresToPixels(2, dpi) + qRound(dateBounds.height()) + MillimetresToPixels(2, dpi) * bottomSteps, 0);
+  DrawOutlinedText(cell, texts.info, box, true, TextAlignment::Near, textStyle(texts.infoFont, texts.infoColor, em));
+  if (!qr.isNull()) {
+    const double x = firstLeft + MillimetresToPixels(3, dpi) * bottomSteps + MillimetresToPixels(0.5, dpi);
+    DrawBitmapScaled(qr, cell, QRectF(x, g.th - q - b * (bottomSteps + 1), q, q));
+  }
+}
+
+// The printer's own lettering of the lines beside a QR code below the photo: a plain font
+// of 40 dots (80 above 301 dpi, 60 at exactly 96 dpi) scaled by FontSizeScale, written four
+// times in red two dots off to each side and once in its colour on top. Returns the y where
+// the next line starts.
+double drawDeviceLine(QPainter& page, const QString& text, const QString& fontName, const QColor& colour, double x,
+                      double y, int dpi, int fontSizeScale) {
+  const int base = dpi == 96 ? 60 : (dpi <= 301 ? 40 : 80);
+  QFont font(fontName.trimmed().isEmpty() ? QStringLiteral("Arial") : fontName);
+  font.setPixelSize(qMax(1, base * fontSizeScale / 100));
+  font.setWeight(QFont::Normal);
+  const QFontMetricsF metrics(font);
+  page.save();
+  page.setFont(font);
+  const QPointF baseline(x, y + metrics.ascent());
+  page.setPen(Qt::red);
+  for (const QPointF offset : {QPointF(-2, 0), QPointF(2, 0), QPointF(0, -2), QPointF(0, 2)}) {
+    page.drawText(baseline + offset, text);
+  }
+  page.setPen(colour);
+  page.drawText(baseline, text);
+  page.restore();
+  return y + metrics.height() + 10;
+}
+
 // QR code below the photo, with the info, number and date lines beside it.
-void drawQrBelow(QPainter& sheet, const QImage& qr, QPoint cellTopLeft, const IdSheetGeometry& g,
-                 const IdSheetTexts& texts, const QString& number, const QString& date) {
+void drawQrBelow(QPainter& sheet, const QImage& qr, QPoint cellTopLeft, const IdSheetGeometry& g, int dpi,
+                 bool forPrint, double scale, const IdSheetTexts& texts, const QString& number, const QString& date) {
   const QRect square(cellTopLeft.x(), cellTopLeft.y() + g.th, g.qrSide, g.qrSide);
   // Long texts stop at the cell's edge instead of running under the next cell's QR code.
   sheet.save();
@@ -95,10 +150,10 @@ void drawQrBelow(QPainter& sheet, const QImage& qr, QPoint cellTopLeft, const Id
   if (!qr.isNull()) {
     DrawBitmapScaled(qr, sheet, QRectF(square));
   }
-  const int lineGap = (texts.textBottomMargins / 10) * 10 + 10;
-  const double em = texts.fontSizeScale * 40 / 100;
-  double y = (texts.textBottomMargins / 10) * 10 + square.top() + 10;
-  const double x = square.right() + 1 + 10;
+  const double lineGap = ((texts.textBottomMargins / 10) * 10 + 10) * scale;
+  const double em = texts.fontSizeScale * 40 / 100 * scale;
+  double y = ((texts.textBottomMargins / 10) * 10 + 10) * scale + square.top();
+  const double x = square.right() + 1 + 10 * scale;
   const double width = cellTopLeft.x() + g.tw - x;
   const struct {
     const QString& text;
@@ -108,6 +163,10 @@ void drawQrBelow(QPainter& sheet, const QImage& qr, QPoint cellTopLeft, const Id
                {number, texts.idFont, texts.idColor},
                {date, texts.infoFont, texts.infoColor}};
   for (const auto& line : lines) {
+    if (forPrint) {
+      y = drawDeviceLine(sheet, line.text, line.font, line.colour, x, y, dpi, texts.fontSizeScale);
+      continue;
+    }
     const QRectF bounds = DrawOutlinedText(sheet, line.text, QRectF(x, y, qMax(width, 1.0), g.qrSide), false,
                                            TextAlignment::Near, textStyle(line.font, line.colour, em));
     y += qRound(bounds.height()) + lineGap;
@@ -184,10 +243,12 @@ IdSheetPage ComposeIdSheet(const IdSheetRequest& request) {
     if (request.qr.print) {
       const QImage qr = loadQrPicture(photo, request.texts);
       if (request.qr.mode == IdQrMode::Below) {
-        drawQrBelow(sheet, qr, origin, g, request.texts, photo.number, date);
+        drawQrBelow(sheet, qr, origin, g, request.dpi, request.forPrint, request.textScale, request.texts, photo.number,
+                    date);
       } else {
         QPainter cellPainter(&cell);
-        drawQrInside(cellPainter, qr, g, request.dpi, request.texts, photo.number, date);
+        (turned ? drawQrInsideTurned : drawQrInside)(cellPainter, qr, g, request.dpi, request.textScale, request.texts,
+                                                     photo.number, date);
       }
     }
     sheet.drawImage(origin, cell);

@@ -45,7 +45,13 @@ struct IdSheetRequest {
   QList<IdSheetPhoto> photos;
   int pageIndex = 0;
   bool autoFill = false;
-  bool forPrint = false;        // previews use the photos' "_t.jpg" thumbnails where they exist
+  // The texts' sizes and gaps are printer dots; a preview composed at a lower resolution
+  // scales them by its dpi over the printer's, so it shows the proportions that print.
+  double textScale = 1.0;
+  // Previews use the photos' "_t.jpg" thumbnails where they exist; printed sheets letter the
+  // lines beside a QR code below the photo as the printer does (red halo, plain font) where
+  // the preview shows them outlined.
+  bool forPrint = false;
 };
 
 struct IdSheetCell {

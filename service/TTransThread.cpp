@@ -26,7 +26,14 @@ TTransThread::TTransThread(Dependencies dependencies)
   if (!m_deps.isOffline) {
     m_deps.isOffline = [] { return ClientConfigSnapshot().UserState == 1; };
   }
-  m_client = m_deps.mode == ClientB ? 1 : 0;
+  setMode(m_deps.mode);
+}
+
+void TTransThread::setMode(int mode) {
+  m_mode = mode;
+  if (mode != Automatic) {
+    m_client = mode == ClientB ? 1 : 0;
+  }
 }
 
 void TTransThread::AddTransTask(const UploadTask& task, bool journal) {
@@ -154,7 +161,7 @@ bool TTransThread::handle(const TaskPointer& queued) {
   if (outcome == Outcome::LocalFailure) {
     return false;
   }
-  if (m_deps.mode == Automatic) {
+  if (m_mode == Automatic) {
     m_client = 1 - client;
   }
   if (m_deps.target != nullptr) {

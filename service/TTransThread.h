@@ -59,6 +59,10 @@ public:
   [[nodiscard]] QList<UploadTask> tasks() const;
   // The client the next transfer uses (0 A, 1 B).
   [[nodiscard]] int currentClient() const { return m_client.load(); }
+  // A new FTPTransmittalMode from the settings: the next transfer uses its client (automatic
+  // mode goes on from the client of the moment). Any thread.
+  void setMode(int mode);
+  [[nodiscard]] int mode() const { return m_mode.load(); }
 
   void start() { m_loop.start(); }
   void stop(MessagePort* port = nullptr) { m_loop.stop(port); }
@@ -84,6 +88,7 @@ private:
   mutable QMutex m_lock;
   std::vector<TaskPointer> m_tasks;
   std::atomic<int> m_client{0};
+  std::atomic<int> m_mode{ClientA};
   WorkerLoop m_loop;
   // Walk state: worker thread only.
   bool m_inWalk = false;

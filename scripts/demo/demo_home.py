@@ -95,6 +95,16 @@ def config_dat(home):
             ("EnablePrintPackage", "1"),
             ("PrintPackageIndex", "0"),
         ]),
+        # The first ID-photo template is made from these: a 25 x 35 mm photo, 5 mm margins
+        # and 2 mm gaps, nine to a 4 x 6 sheet.
+        ("ThumbPrintData", [
+            ("ThumbSizeX", "5"),
+            ("ThumbSizeY", "5"),
+            ("ThumbSizeWidth", "25"),
+            ("ThumbSizeHeight", "35"),
+            ("HorizontalMargin", "2"),
+            ("VerticalMargin", "2"),
+        ]),
         ("receipt", [
             ("ReceiptPrintName", RECEIPT_PRINTER),
             ("MachineName", "演示一号机"),

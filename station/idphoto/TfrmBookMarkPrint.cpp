@@ -1,5 +1,6 @@
 #include "idphoto/TfrmBookMarkPrint.h"
 
+#include "idphoto/PageStepper.h"
 #include "idphoto/PreviewPanel.h"
 #include "idphoto/PrinterPage.h"
 #include "PrinterBackend.h"
@@ -95,19 +96,13 @@ void TfrmBookMarkPrint::buildUi() {
   form->addRow(QStringLiteral("高度(mm)："), m_width);
   side->addLayout(form);
 
-  auto* paging = new QHBoxLayout;
-  auto* prev = new QPushButton(QStringLiteral("上一页"), this);
-  prev->setObjectName(QStringLiteral("btnprev"));
-  m_pageLabel = new QLabel(this);
-  m_pageLabel->setObjectName(QStringLiteral("lblPage"));
-  m_pageLabel->setMinimumWidth(60);
-  m_pageLabel->setAlignment(Qt::AlignCenter);
-  auto* next = new QPushButton(QStringLiteral("下一页"), this);
-  next->setObjectName(QStringLiteral("btnnext"));
-  paging->addWidget(prev);
-  paging->addWidget(m_pageLabel);
-  paging->addWidget(next);
-  side->addLayout(paging);
+  m_paging = PageStepper::build(this, [this](int delta) {
+    if (const int to = SteppedPage(m_page, m_pageCount, delta); to >= 0) {
+      m_page = to;
+      compose();
+    }
+  });
+  side->addLayout(m_paging.row);
 
   m_current = new QRadioButton(QStringLiteral("打印当前页"), this);
   m_current->setObjectName(QStringLiteral("rbCurrent"));
@@ -133,18 +128,6 @@ void TfrmBookMarkPrint::buildUi() {
   side->addWidget(printButton);
   side->addWidget(cancel);
 
-  connect(prev, &QPushButton::clicked, this, [this] {
-    if (m_pageCount >= 2 && m_page > 0) {
-      --m_page;
-      compose();
-    }
-  });
-  connect(next, &QPushButton::clicked, this, [this] {
-    if (m_pageCount >= 2 && m_page < m_pageCount - 1) {
-      ++m_page;
-      compose();
-    }
-  });
   connect(update, &QPushButton::clicked, this, [this] {
     if (m_style->checkedId() > 0) {
       m_settings.BookMarkStyle = static_cast<quint8>(m_style->checkedId());
@@ -227,7 +210,7 @@ void TfrmBookMarkPrint::compose() {
       ComposeBookmarkPage(m_settings.BookMarkStyle, page.size, page.dpi, values(), templatePath(), m_photos, m_page);
   m_pageCount = composed.pageCount;
   m_preview = composed.page;
-  m_pageLabel->setText(QStringLiteral("%1 / %2").arg(m_pageCount == 0 ? 0 : m_page + 1).arg(m_pageCount));
+  m_paging.show(m_page, m_pageCount);
   m_status->setText(composed.status);
   m_previewPanel->showPage(m_preview);
 }

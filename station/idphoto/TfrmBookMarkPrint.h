@@ -2,6 +2,7 @@
 
 #include "BookmarkSheet.h"
 #include "ClientConfig.h"
+#include "idphoto/PageStepper.h"
 
 #include <QDialog>
 #include <functional>
@@ -62,7 +63,7 @@ private:
   QSpinBox* m_width = nullptr;
   QSpinBox* m_height = nullptr;
   PreviewPanel* m_previewPanel = nullptr;
-  QLabel* m_pageLabel = nullptr;
+  PageStepper m_paging;
   QLabel* m_status = nullptr;
   QRadioButton* m_current = nullptr;
   QRadioButton* m_all = nullptr;

@@ -1,10 +1,12 @@
 #include "idphoto/TfrmThumbPrint.h"
 
+#include "idphoto/PageStepper.h"
 #include "idphoto/PreviewPanel.h"
 #include "idphoto/PrinterPage.h"
 #include "OutlinedText.h"
 #include "PrinterBackend.h"
 #include "PrinterQueries.h"
+#include "ProgramFolder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -126,33 +128,14 @@ void TfrmThumbPrint::buildUi() {
   }
   side->addWidget(modeBox);
 
-  auto* paging = new QHBoxLayout;
-  auto* prev = new QPushButton(QStringLiteral("上一页"), this);
-  prev->setObjectName(QStringLiteral("btnprev"));
-  m_pageLabel = new QLabel(this);
-  m_pageLabel->setObjectName(QStringLiteral("lblPage"));
-  m_pageLabel->setMinimumWidth(60);
-  m_pageLabel->setAlignment(Qt::AlignCenter);
-  auto* next = new QPushButton(QStringLiteral("下一页"), this);
-  next->setObjectName(QStringLiteral("btnnext"));
-  paging->addWidget(prev);
-  paging->addWidget(m_pageLabel);
-  paging->addWidget(next);
-  side->addLayout(paging);
-  connect(prev, &QPushButton::clicked, this, [this] {
-    if (!m_busy && pageCount() >= 2 && m_page > 0) {
-      --m_page;
+  m_paging = PageStepper::build(this, [this](int delta) {
+    if (const int to = SteppedPage(m_page, pageCount(), delta); !m_busy && to >= 0) {
+      m_page = to;
       select(-1);
       compose();
     }
   });
-  connect(next, &QPushButton::clicked, this, [this] {
-    if (!m_busy && pageCount() >= 2 && m_page < pageCount() - 1) {
-      ++m_page;
-      select(-1);
-      compose();
-    }
-  });
+  side->addLayout(m_paging.row);
 
   m_current = new QRadioButton(QStringLiteral("打印当前页"), this);
   m_current->setObjectName(QStringLiteral("rbCurrent"));
@@ -309,6 +292,8 @@ IdSheetRequest TfrmThumbPrint::request(int pageIndex, bool forPrint) const {
   r.texts.fontSizeScale = s.FontSizeScale;
   r.texts.textLeftMargins = s.TextLeftMargins;
   r.texts.textBottomMargins = s.TextBottomMargins;
+  r.texts.fallbackQrPath = ProgramFolder() + QStringLiteral("qrcode.bmp");
+  r.textScale = forPrint ? 1.0 : double(page.dpi) / kPrintDpi;
   r.photos = m_context.photos;
   r.pageIndex = pageIndex;
   r.autoFill = s.ThumbAutoFill;
@@ -327,7 +312,7 @@ void TfrmThumbPrint::compose() {
   m_lastPage = ComposeIdSheet(request(m_page, false));
   m_gauge->setRange(0, qMax(1, static_cast<int>(m_lastPage.cells.size())));
   m_gauge->setValue(static_cast<int>(m_lastPage.cells.size()));
-  m_pageLabel->setText(QStringLiteral("%1 / %2").arg(m_lastPage.pageCount == 0 ? 0 : m_page + 1).arg(m_lastPage.pageCount));
+  m_paging.show(m_page, m_lastPage.pageCount);
   m_status->setText(m_lastPage.status);
   m_preview->showPage(m_lastPage.sheet);
   select(m_selected < m_lastPage.cells.size() ? m_selected : -1);

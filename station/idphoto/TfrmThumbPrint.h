@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 #include "IdSheetComposer.h"
+#include "idphoto/PageStepper.h"
 #include "ThumbTemplates.h"
 
 #include <QDialog>
@@ -86,7 +87,7 @@ private:
   QCheckBox* m_autoFill = nullptr;
   PreviewPanel* m_preview = nullptr;
   QFrame* m_selection = nullptr;
-  QLabel* m_pageLabel = nullptr;
+  PageStepper m_paging;
   QLabel* m_status = nullptr;
   QRadioButton* m_current = nullptr;
   QRadioButton* m_all = nullptr;

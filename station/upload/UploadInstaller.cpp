@@ -1,5 +1,6 @@
 #include "upload/UploadInstaller.h"
 
+#include "ClientConfig.h"
 #include "MessagePort.h"
 #include "OperationLog.h"
 #include "import/ImportController.h"
@@ -41,6 +42,10 @@ UploadWorkers* InstallUpload(TfrmMain& window, UploadOptions options) {
   pending.ftpTransfers = [workers] { return workers->transfers().Count() > 0; };
   pending.printRecords = [workers] { return workers->printRecords().Count() > 0; };
   pending.uploadRecords = [workers] { return workers->uploadRecords().Count() > 0; };
+
+  // A transfer mode chosen in the settings applies from the next photo on.
+  window.hooks().settings.settingsClosed.push_back(
+      [workers](const SettingsAccess::Change&) { workers->transfers().setMode(ClientConfig().FTPTransmittalMode); });
 
   window.createSteps().add(19, QStringLiteral("upload workers"), [workers] { workers->start(); });
   window.destroySteps().add(3, QStringLiteral("stop the upload workers"), [workers] { workers->stop(); });

@@ -3,13 +3,18 @@
 #include "ColorTemplateList.h"
 #include "ExtraCostCatalogue.h"
 #include "LevelsHistogram.h"
+#include "PhotoList.h"
+#include "PhotoRecord.h"
 #include "PrinterBindings.h"
 #include "TfrmConfig.h"
+#include "ThumbTemplates.h"
 #include "UserInfo.h"
 
 #include "MessageTarget.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QComboBox>
 #include <QListWidget>
@@ -124,6 +129,14 @@ TEST_F(TfrmConfigTest, AutoLoginUnticksAndDisablesTheLoginWindowAtStart) {
   find<QCheckBox>(*dialog, QStringLiteral("chkAutoLogin"))->click();
   EXPECT_FALSE(showLogin->isChecked());
   EXPECT_FALSE(showLogin->isEnabled());
+  // Printing photos automatically and printing only the download receipt exclude each other.
+  auto* only = find<QCheckBox>(*dialog, QStringLiteral("chkOnlyPrintDownloadReceipt"));
+  auto* autoPhoto = find<QCheckBox>(*dialog, QStringLiteral("chkAutoPrintPhoto"));
+  autoPhoto->setChecked(true);
+  EXPECT_FALSE(only->isEnabled());
+  autoPhoto->setChecked(false);
+  only->setChecked(true);
+  EXPECT_FALSE(autoPhoto->isEnabled());
 }
 
 TEST_F(TfrmConfigTest, SavingLogsEachChangedValueInItsWording) {
@@ -180,6 +193,99 @@ TEST_F(TfrmConfigTest, AWrongSecondaryPasswordKeepsTheGroupsLocked) {
   for (const char* group : {"grpPrice", "grpNotPrintPrice", "grpPrinterName", "grpPhotographers", "grpExtraCost", "grpPrintPackage"}) {
     EXPECT_FALSE(find<QWidget>(*dialog, QLatin1String(group))->isEnabled()) << group;
   }
+}
+
+TEST_F(TfrmConfigTest, GoingBackToUploadOnImportWaitsUntilThePhotoListIsEmpty) {
+  EditClientConfig([](TClientConfig& c) { c.FTPUploadMode = 1; });
+  PhotoList().append(std::make_unique<PhotoRecord>());
+  auto dialog = open();
+  auto* modes = find<QGroupBox>(*dialog, QStringLiteral("grpFTPUploadMode"))->findChild<QButtonGroup*>();
+  modes->button(0)->click();
+  EXPECT_EQ(script.messages, QStringList{QStringLiteral("提示:当前模式下存在未上传的照片，请删除所有照片后再修改模式！")});
+  EXPECT_EQ(modes->checkedId(), 1);
+  EXPECT_EQ(ClientConfig().FTPUploadMode, 1);
+  // Other changes act at once, before "确定", and are logged; "取消" does not undo them.
+  modes->button(2)->click();
+  EXPECT_EQ(ClientConfig().FTPUploadMode, 2);
+  PhotoList().clear();
+  modes->button(0)->click();
+  find<QPushButton>(*dialog, QStringLiteral("btnCancel"))->click();
+  EXPECT_EQ(ClientConfig().FTPUploadMode, 0);
+  EXPECT_EQ(logActions(), (QStringList{QStringLiteral("修改照片上传模式：删除后上传 -> 打印后上传"),
+                                       QStringLiteral("修改照片上传模式：打印后上传 -> 导入后上传")}));
+  EXPECT_EQ(script.messages.size(), 1);
+}
+
+TEST_F(TfrmConfigTest, ShiftAltF2AndF3OpenTheirDialogsOnlyAfterTheSecondaryPassword) {
+  auto dialog = open();
+  const auto password = [](const QString& typed) {
+    return [typed](QDialog& prompt) { return typeAndClick(prompt, {{"edtPassword", typed}}, "btnOk"); };
+  };
+  // A wrong password opens nothing.
+  script.dialogs.push_back(password(QStringLiteral("1")));
+  QTest::keyClick(dialog.get(), Qt::Key_F2, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_TRUE(script.dialogs.empty());
+  EXPECT_EQ(script.messages, QStringList{QStringLiteral("错误:密码错误")});
+
+  // F2: the printer brand filter, saved by its own "确定".
+  script.dialogs.push_back(password(QStringLiteral("583")));
+  script.dialogs.push_back([](QDialog& filter) {
+    EXPECT_EQ(filter.objectName(), QStringLiteral("TfrmPrintDefine"));
+    filter.findChild<QCheckBox*>(QStringLiteral("chkEnablePrintDefine"))->setChecked(true);
+    return typeAndClick(filter, {}, "btnSave");
+  });
+  QTest::keyClick(dialog.get(), Qt::Key_F2, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_TRUE(script.dialogs.empty());
+  EXPECT_TRUE(ClientConfig().PrintDefine.EnabledDefine);
+
+  // F3: one ID photo per selected photo, saved at once even when the settings are cancelled.
+  script.dialogs.push_back(password(QStringLiteral("583")));
+  script.dialogs.push_back([](QDialog& only) {
+    EXPECT_EQ(only.windowTitle(), QStringLiteral("缩略图打印设置"));
+    only.findChild<QCheckBox*>(QStringLiteral("chkOnlyOneThumb"))->setChecked(true);
+    screenshot(only, QStringLiteral("TfrmThumbPrintSet"));
+    return typeAndClick(only, {}, "btnOk");
+  });
+  QTest::keyClick(dialog.get(), Qt::Key_F3, Qt::ShiftModifier | Qt::AltModifier);
+  find<QPushButton>(*dialog, QStringLiteral("btnCancel"))->click();
+  EXPECT_TRUE(ClientConfig().OnlyOneThumb);
+  EditClientConfig([](TClientConfig& c) { c.OnlyOneThumb = false; });
+  LoadConfig();
+  EXPECT_TRUE(ClientConfig().OnlyOneThumb);  // it was stored
+}
+
+TEST_F(TfrmConfigTest, ADoubleClickedOperatorIsRenamedThroughTheOneLineEditor) {
+  EditClientConfig([](TClientConfig& c) { c.PrinterNamer = QStringLiteral("小王,小李"); });
+  auto dialog = open();
+  unlock(*dialog);
+  auto* operators = find<QTreeWidget>(*dialog, QStringLiteral("lvPrinterName"));
+  ASSERT_EQ(operators->topLevelItemCount(), 2);
+  const auto doubleClick = [operators](int row) {
+    QTreeWidgetItem* item = operators->topLevelItem(row);
+    const QRect at = operators->visualItemRect(item);
+    // The view opens an editor only for the row the double click's own press hit.
+    QTest::mousePress(operators->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(operators->viewport(), Qt::LeftButton, {}, at.center());
+  };
+  // An empty name is refused and the editor stays open; "取消" keeps the old name.
+  script.dialogs.push_back([](QDialog& edit) {
+    EXPECT_EQ(edit.objectName(), QStringLiteral("TfrmEdit"));
+    EXPECT_EQ(edit.windowTitle(), QStringLiteral("修改打印员"));
+    EXPECT_EQ(edit.findChild<QLineEdit*>(QStringLiteral("edtInfo"))->text(), QStringLiteral("小李"));
+    EXPECT_EQ(typeAndClick(edit, {{"edtInfo", QString()}}, "btnSave"), int(QDialog::Rejected));
+    EXPECT_TRUE(edit.isVisible());
+    return typeAndClick(edit, {}, "btnCancel");
+  });
+  doubleClick(1);
+  EXPECT_EQ(operators->topLevelItem(1)->text(0), QStringLiteral("小李"));
+  script.dialogs.push_back([](QDialog& edit) {
+    screenshot(edit, QStringLiteral("TfrmEdit"));
+    return typeAndClick(edit, {{"edtInfo", QStringLiteral("小张")}}, "btnSave");
+  });
+  doubleClick(1);
+  EXPECT_TRUE(script.dialogs.empty());
+  save(*dialog);
+  EXPECT_EQ(ClientConfig().PrinterNamer, QStringLiteral("小王,小张"));
 }
 
 TEST_F(TfrmConfigTest, TheBindingDialogFor6x8TicksExactlyTheBoundPrintersAndReplacesThem) {
@@ -298,11 +404,55 @@ TEST_F(TfrmConfigTest, ScreenshotsOfEveryPanel) {
   for (const QString& panel : panels) {
     dialog->showPanel(panel);
     ASSERT_TRUE(find<QWidget>(*dialog, panel)->isVisible()) << panel.toStdString();
+    EXPECT_TRUE(find<QPushButton>(*dialog, QStringLiteral("btnFrame_") + panel)->isVisible()) << panel.toStdString();
     screenshot(*dialog, QStringLiteral("TfrmConfig_") + panel);
   }
-  // The ID-photo templates are not available in this build: their buttons stay disabled.
-  EXPECT_FALSE(find<QPushButton>(*dialog, QStringLiteral("btnAddTemplate"))->isEnabled());
   ColorTemplates().clear();
+}
+
+TEST_F(TfrmConfigTest, IdPhotoTemplatesAreAddedSavedAndDeletedInTheirFileAtOnce) {
+  auto dialog = open();
+  dialog->showPanel(QStringLiteral("pnlCard"));
+  auto* chooser = find<QComboBox>(*dialog, QStringLiteral("cbbTemplat"));
+  ASSERT_EQ(chooser->count(), 1);  // a fresh station gets the default template
+  const auto edits = [&] {
+    QList<int> values;
+    for (const char* name : {"edtThumbleft", "edtThumbTop", "edtThumbWidth", "edtThumbHeight", "edtVerticalMargin",
+                             "edtHorizontalMargin"}) {
+      values.append(find<QSpinBox>(*dialog, QLatin1String(name))->value());
+    }
+    return values;
+  };
+  const auto onDisk = [this] { return LoadThumbTemplates(ThumbTemplatePath(), ClientConfig().ThumbPrintData); };
+
+  script.answers = {QStringLiteral("一寸")};
+  find<QPushButton>(*dialog, QStringLiteral("btnAddTemplate"))->click();
+  EXPECT_EQ(chooser->currentText(), QStringLiteral("一寸"));
+  EXPECT_EQ(edits(), (QList<int>{2, 2, 30, 40, 2, 2}));
+  ASSERT_EQ(onDisk().size(), 2);
+
+  find<QSpinBox>(*dialog, QStringLiteral("edtThumbWidth"))->setValue(25);
+  find<QSpinBox>(*dialog, QStringLiteral("edtVerticalMargin"))->setValue(3);
+  find<QPushButton>(*dialog, QStringLiteral("btnSaveTemplate"))->click();
+  EXPECT_EQ(onDisk().at(1), (TThumbTemplate{QStringLiteral("一寸"), 2, 2, 25, 40, 2, 3}));
+  chooser->setCurrentIndex(0);
+  EXPECT_EQ(edits().at(2), ClientConfig().ThumbPrintData.ThumbSizeWidth);
+  chooser->setCurrentIndex(1);
+  screenshot(*dialog, QStringLiteral("TfrmConfig_pnlCard_templates"));
+
+  // "确定" keeps the chosen template for the ID-photo dialog.
+  save(*dialog);
+  EXPECT_EQ(ClientConfig().ThumbTemplateIndex, 1);
+
+  auto again = open();
+  auto* reopened = find<QComboBox>(*again, QStringLiteral("cbbTemplat"));
+  EXPECT_EQ(reopened->currentText(), QStringLiteral("一寸"));
+  find<QPushButton>(*again, QStringLiteral("btnDelTemplate"))->click();
+  find<QPushButton>(*again, QStringLiteral("btnDelTemplate"))->click();  // the last one stays
+  ASSERT_EQ(onDisk().size(), 1);
+  EXPECT_EQ(reopened->count(), 1);
+  EXPECT_EQ(logActions(), (QStringList{QStringLiteral("新增模板：一寸"), QStringLiteral("修改模板：一寸"),
+                                        QStringLiteral("删除模板：一寸")}));
 }
 
 } // namespace

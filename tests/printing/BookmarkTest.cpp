@@ -84,6 +84,42 @@ TEST_F(SingleBookmarkPrintTest, FrameIsLaidOverThePhotoAndAMissingFrameIsIgnored
   EXPECT_TRUE(Near(framed.pixel(400, 300), kGreen));
 }
 
+TEST_F(SingleBookmarkPrintTest, ThePrintThreadsBookmarkWritesItsPagesOnTheVirtualPrinter) {
+  QTemporaryDir dir;
+  const QDir folder(dir.path());
+  QImage frame(300, 400, QImage::Format_ARGB32);
+  frame.fill(Qt::transparent);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      frame.setPixel(x, y, qRgb(200, 0, 200)); // a purple band along the portrait frame's top
+    }
+  }
+  const QString framePath = SavePhoto(folder, QStringLiteral("frame.png"), frame);
+  const QString output = QStringLiteral(ORTIVO_TEST_BINARY_DIR "/bookmark-single");
+  QDir(output).removeRecursively();
+  auto backend = std::make_shared<VirtualPrinterBackend>(WriteVirtualPrinterIni(folder, output));
+  settings.BookMarkRectX = 0;
+  settings.BookMarkRectY = 7;
+  settings.BookMarkRectWidth = 65;
+  settings.BookMarkRectHeight = 40;
+  settings.PrintBookMarkID = true;
+  settings.BookMarkIdTop = 2;
+  BookmarkPrinter printer(backend, [this] { return settings; });
+  QImage job = photo.copy();
+  ASSERT_TRUE(printer.printSingleBookmark(QStringLiteral("virtual 4 x 6"), job, framePath, 2, QStringLiteral("0042")).has_value());
+
+  const QStringList pages = QDir(output).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+  ASSERT_EQ(pages.size(), 2);  // one document, a page per copy
+  const QImage printed(QDir(output).filePath(pages.at(0)));
+  EXPECT_EQ(printed.size(), QSize(1200, 1800));
+  EXPECT_EQ(printed, QImage(QDir(output).filePath(pages.at(1))));
+  EXPECT_TRUE(Near(printed.pixel(384, 319), kGreen));           // the box 0, 83, 768, 555
+  EXPECT_EQ(printed.pixel(384, 60), qRgb(255, 255, 255));        // above it
+  EXPECT_TRUE(Near(printed.pixel(760, 545), Qt::black));         // upside down
+  // Turned to the landscape photo the band runs down its right edge; half round, at the left.
+  EXPECT_TRUE(Near(printed.pixel(4, 319), QColor(200, 0, 200), 60));
+}
+
 TEST(BookmarkSheetTest, GridFollowsStyleAndPageOrientation) {
   const BookmarkCellValues fourBySix{20, 20, 50, 150};
   const BookmarkGrid portrait = ComputeBookmarkGrid(kBookmarkStyle4x6, QSize(1200, 1800), 300, fourBySix);

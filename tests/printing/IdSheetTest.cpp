@@ -1,6 +1,7 @@
 #include "ClientConfig.h"
 #include "IdSheetComposer.h"
 #include "IdSheetLayout.h"
+#include "ImageProbe.h"
 #include "RecordingPrinterBackend.h"
 #include "TestPictures.h"
 #include "ThumbTemplates.h"
@@ -156,6 +157,94 @@ TEST_F(IdSheetComposeTest, QrCodeBelowSkipsAnUndecodableQrAndPrintsTheSheetOnThe
   const QImage printed(QDir(output).filePath(pages.at(0)));
   EXPECT_EQ(printed.size(), kFourBySix);
   EXPECT_TRUE(Near(printed.pixel(qrInside), Qt::black));
+}
+
+// Texts in green (fill) over red outlines, so they can be told from the photos.
+IdSheetTexts greenTexts() {
+  IdSheetTexts texts;
+  texts.info = QStringLiteral("HHHH");
+  texts.infoColor = QColor(0, 200, 0);
+  texts.idColor = QColor(0, 200, 0);
+  texts.date = QDate(2026, 5, 1);
+  return texts;
+}
+
+void keep(const QImage& image, const QString& name) {
+  const QString folder = QStringLiteral(ORTIVO_TEST_BINARY_DIR "/idphoto-sheets");
+  QDir().mkpath(folder);
+  image.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+TEST_F(IdSheetComposeTest, QrCodeInsideRunsItsTextsAlongTheEdgeATurnedPhotoStandsOn) {
+  const auto textBox = [](const IdSheetPage& page) {
+    const QRect cell = page.cells.at(0).rect;
+    return probe::find(page.sheet, probe::is(qRgb(0, 200, 0), 60), cell).translated(-cell.topLeft());
+  };
+  IdSheetRequest r = request({{red, 0, -1, {}, {}, QStringLiteral("0001")}}, false);
+  r.qr = {true, 10, IdQrMode::Inside};
+  r.texts = greenTexts();
+  const IdSheetPage upright = ComposeIdSheet(r);
+  keep(upright.sheet, QStringLiteral("inside-upright"));
+  const QRect along = textBox(upright);
+  ASSERT_FALSE(along.isEmpty());
+  EXPECT_GT(along.width(), along.height());   // a line across the bottom
+  EXPECT_GT(along.top(), upright.geometry.th / 2);
+
+  r.photos = {{blue, 0, -1, {}, {}, QStringLiteral("0002")}};  // landscape: turned into the portrait cell
+  const IdSheetPage turned = ComposeIdSheet(r);
+  keep(turned.sheet, QStringLiteral("inside-turned"));
+  const QRect down = textBox(turned);
+  ASSERT_FALSE(down.isEmpty());
+  EXPECT_GT(down.height(), down.width());     // a column down the left edge
+  EXPECT_LT(down.left(), turned.geometry.tw / 4);
+  EXPECT_GT(down.height(), turned.geometry.th / 3);
+}
+
+TEST_F(IdSheetComposeTest, PrintedLinesBesideAQrCodeBelowCarryARedHaloAndFollowThePrinterResolution) {
+  QImage qr(21, 21, QImage::Format_RGB32);
+  qr.fill(Qt::black);
+  IdSheetRequest r = request({{red, 0, -1, {}, SavePhoto(folder, QStringLiteral("0001_qrcode.png"), qr), QStringLiteral("0001")}}, false);
+  r.qr = {true, 12, IdQrMode::Below};
+  r.texts = greenTexts();
+  r.thumbTemplate.w = 80;  // room for the whole lines
+  const auto lines = [](const IdSheetPage& page) {
+    const QRect cell = page.cells.at(0).rect;
+    const QRect beside(cell.left() + page.geometry.qrSide, cell.bottom() + 1, cell.width() - page.geometry.qrSide,
+                       page.geometry.qrSide);
+    return probe::find(page.sheet, probe::is(qRgb(0, 200, 0), 60), beside);
+  };
+  const IdSheetPage printed = ComposeIdSheet(r);
+  keep(printed.sheet, QStringLiteral("below-printed-300dpi"));
+  const QRect green = lines(printed);
+  ASSERT_FALSE(green.isEmpty());
+  // Starts 10 dots right of the QR code; the copy two dots to its left is red.
+  const int qrRight = printed.cells.at(0).rect.left() + printed.geometry.qrSide - 1;
+  EXPECT_NEAR(green.left(), qrRight + 11, 3);
+  EXPECT_TRUE(probe::any(printed.sheet, probe::is(qRgb(255, 0, 0), 60),
+                         QRect(green.left() - 2, green.top(), 1, green.height())));
+
+  // Above 301 dpi the letters are 80 dots instead of 40.
+  r.dpi = 600;
+  r.page = kFourBySix * 2;
+  const IdSheetPage fine = ComposeIdSheet(r);
+  keep(fine.sheet, QStringLiteral("below-printed-600dpi"));
+  const QRect fineGreen = lines(fine);
+  ASSERT_FALSE(fineGreen.isEmpty());
+  EXPECT_NEAR(double(fineGreen.width()) / green.width(), 2.0, 0.15);
+
+  // A preview at a third of the printer's resolution letters a third as wide, as it prints.
+  r.forPrint = false;
+  r.dpi = 300;
+  r.page = kFourBySix;
+  const QRect previewAtPrinter = lines(ComposeIdSheet(r));
+  r.dpi = 100;
+  r.page = kFourBySix / 3;
+  r.textScale = 100.0 / 300;
+  const IdSheetPage small = ComposeIdSheet(r);
+  keep(small.sheet, QStringLiteral("below-preview-100dpi"));
+  const QRect previewSmall = lines(small);
+  ASSERT_FALSE(previewSmall.isEmpty());
+  EXPECT_NEAR(double(previewSmall.width()) / previewAtPrinter.width(), 1.0 / 3, 0.05);
 }
 
 TEST(ThumbTemplateFileTest, MissingFileIsCreatedFromTheSettingsAndListsRoundTrip) {

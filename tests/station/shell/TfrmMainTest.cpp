@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -288,4 +290,37 @@ TEST(TfrmHelp, AppendsOnlyConfiguredContacts) {
 
   TfrmHelp empty(HelpContacts{});
   EXPECT_FALSE(empty.findChild<QLabel*>(QStringLiteral("lblHelpInfo"))->isVisibleTo(&empty));
+}
+
+TEST_F(TfrmMainTest, FramesOfAFolderChosenInTheSettingsShowAtOnceAtTheirSize) {
+  TfrmMain window;
+  window.hooks().showRegisterHint = [] { return false; };
+  window.FormCreate();
+  window.resize(1362, 851);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto& images = window.ui().right.frameImages;
+  for (QLabel* image : images) {
+    EXPECT_TRUE(image->isHidden());  // no frame folder yet
+  }
+  const QString folder = m_dir.filePath(QStringLiteral("frames"));
+  QDir().mkpath(folder);
+  for (int i = 1; i <= 2; ++i) {
+    QImage frame(300, 400, QImage::Format_ARGB32);
+    frame.fill(Qt::darkRed);
+    ASSERT_TRUE(frame.save(QStringLiteral("%1/f%2.png").arg(folder).arg(i)));
+  }
+  const int layout = ClientConfig().Layout;
+  EditClientConfig([folder](TClientConfig& c) { c.FramePath = folder; });
+  SettingsAccess::notifyClosed(window.hooks().settings, {layout, true});
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(images[i]->isVisible()) << i;
+  }
+  EXPECT_TRUE(images[2]->isHidden());
+  // Each frame was drawn at the size its image keeps once the strip has settled.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(images[i]->pixmap().size(), images[i]->contentsRect().size()) << i;
+  }
 }

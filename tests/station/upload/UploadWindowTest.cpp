@@ -124,3 +124,21 @@ TEST_F(UploadWindowTest, ImportedAndPrintedPhotosReachTheServiceThroughTheWindow
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UploadWindowTest, ATransferModeChosenInTheSettingsAppliesWithoutARestart) {
+  TTransThread& transfers = m_window->upload().transfers();
+  EXPECT_EQ(transfers.currentClient(), 0);
+  for (const int mode : {int(TTransThread::ClientB), int(TTransThread::Automatic), int(TTransThread::ClientA)}) {
+    EditClientConfig([mode](TClientConfig& config) { config.FTPTransmittalMode = quint8(mode); });
+    SettingsAccess::notifyClosed(m_window->hooks().settings, {ClientConfig().Layout, false});
+    EXPECT_EQ(transfers.mode(), mode);
+  }
+  EXPECT_EQ(transfers.currentClient(), 0);
+  EditClientConfig([](TClientConfig& config) { config.FTPTransmittalMode = 1; });
+  SettingsAccess::notifyClosed(m_window->hooks().settings, {ClientConfig().Layout, false});
+  EXPECT_EQ(transfers.currentClient(), 1);
+}
+
+} // namespace
