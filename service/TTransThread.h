@@ -59,6 +59,8 @@ public:
   [[nodiscard]] QList<UploadTask> tasks() const;
   // The client the next transfer uses (0 A, 1 B).
   [[nodiscard]] int currentClient() const { return m_client.load(); }
+  // Switches the client of the next transfers at once (the offline tool's mode choice); any thread.
+  void setClient(int client) { m_client.store(client == ClientB ? 1 : 0); }
 
   void start() { m_loop.start(); }
   void stop(MessagePort* port = nullptr) { m_loop.stop(port); }
