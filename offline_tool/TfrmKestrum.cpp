@@ -105,7 +105,7 @@ void TfrmKestrum::buildUi() {
   bars->addWidget(new QLabel(KestrumText::kOverall, progress));
   pbFTPTrans = new QProgressBar(progress);
   pbFTPTrans->setObjectName(QStringLiteral("pbFTPTrans"));
-  pbFTPTrans->setRange(0, 0);
+  pbFTPTrans->setRange(0, 100); // a run sets the number of photos
   pbFTPTrans->setValue(0);
   bars->addWidget(pbFTPTrans);
   auto* current = new QHBoxLayout;
