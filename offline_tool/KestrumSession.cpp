@@ -114,6 +114,8 @@ void KestrumSession::setClientMode(int clientMode) {
   }
 }
 
+int KestrumSession::transferClient() const { return m_transfers ? m_transfers->currentClient() : -1; }
+
 void KestrumSession::endWorkerLater(Worker worker) {
   QTimer::singleShot(0, m_stagePort, [this, worker] {
     switch (worker) {

@@ -54,6 +54,8 @@ public:
   // Stages 1 to 4: the three workers made, filled from the last item to the first, started.
   void startWorkers(int clientMode);
   void setClientMode(int clientMode);
+  // The client of the running transfer thread's next transfer (0 A, 1 B); -1 without one.
+  [[nodiscard]] int transferClient() const;
 
   enum class Worker { UploadRecords, PrintRecords, Transfers };
   // Ends the worker after its idle report (later, from the event loop: never inside its report).

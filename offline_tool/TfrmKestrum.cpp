@@ -85,6 +85,8 @@ void TfrmKestrum::buildUi() {
   auto* modes = new QHBoxLayout(grpFTPTransmittalMode);
   m_indy = new QRadioButton(QStringLiteral("Indy"), grpFTPTransmittalMode);
   m_ics = new QRadioButton(QStringLiteral("ICS"), grpFTPTransmittalMode);
+  m_indy->setObjectName(QStringLiteral("rbIndy"));
+  m_ics->setObjectName(QStringLiteral("rbICS"));
   m_indy->setChecked(true);
   m_modes = new QButtonGroup(this);
   m_modes->addButton(m_indy, 0);

@@ -40,6 +40,7 @@ TEST_F(KestrumTest, AFullRunSendsEverythingOnceAndEmptiesTheLists) {
   screenshot(tool, QStringLiteral("kestrum-after.png"));
 
   for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list->topLevelItem(i)->foreground(0).color(), QColor(Qt::blue));
     EXPECT_EQ(list->topLevelItem(i)->text(1), QStringLiteral("100%"));
     EXPECT_EQ(list->topLevelItem(i)->text(2), QStringLiteral("上传完成"));
     EXPECT_EQ(list->topLevelItem(i)->text(3), QStringLiteral("4"));
@@ -81,6 +82,10 @@ TEST_F(KestrumTest, ARestartAfterAnInterruptedRunShowsOnlyTheRest) {
   }
   TfrmKestrum& first = openTool(std::chrono::milliseconds(400));
   first.btnUploadClick();
+  // The mode choice switches the running transfer thread at once.
+  ASSERT_TRUE(waitUntil([&] { return first.session()->transferClient() == 0; }));
+  first.findChild<QRadioButton*>(QStringLiteral("rbICS"))->click();
+  EXPECT_EQ(first.session()->transferClient(), 1);
   ASSERT_TRUE(waitUntil([&] { return first.photosDone() >= 1; }, 30000));
   m_answerYes = false;
   EXPECT_FALSE(first.close()); // "No" keeps the window

@@ -14,6 +14,7 @@
 #include "offline/OfflineExportController.h"
 #include "printflow/IPrintRecordSink.h"
 #include "shell/MainMenusUi.h"
+#include "shell/StationStatusBar.h"
 #include "shell/TfrmMain.h"
 #include "upload/UploadWorkers.h"
 
@@ -176,6 +177,7 @@ TEST_F(OfflineAreaTest, TheCopyNeedsARemovableDriveAndShowsItsProgress) {
   });
   m_window->ui().menus.mniSendOffline->trigger();
   EXPECT_EQ(bar->maximum(), 4);
+  EXPECT_EQ(m_window->ui().stsbrInfo->panelText(StatusPanel::Update), QStringLiteral("正在拷贝离线数据，请勿关闭程序！"));
   ASSERT_TRUE(waitUntil([&] { return m_prompter.shown.size() == 2; }));
   EXPECT_EQ(steps, (QList<int>{1, 2, 3, 4}));
   const QString target = usb + QStringLiteral("/Ortivo/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
@@ -183,6 +185,8 @@ TEST_F(OfflineAreaTest, TheCopyNeedsARemovableDriveAndShowsItsProgress) {
     EXPECT_TRUE(QFile::exists(target + u'/' + QLatin1String(name))) << name;
   }
   EXPECT_TRUE(QFileInfo(target + QStringLiteral("/Kestrum")).isExecutable());
+  EXPECT_TRUE(m_window->ui().stsbrInfo->panelText(StatusPanel::Update).isEmpty());
+  EXPECT_FALSE(bar->isVisible());
 }
 
 // While the offline tool holds data.xml the station keeps what it adds and writes it all with
