@@ -33,11 +33,19 @@ OfflineArea InstallOffline(TfrmMain& window, OfflineOptions options) {
   exportSetup.drives = options.drives;
   auto* exporter = new OfflineExportController(std::move(exportSetup), &window);
 
+  // The copy is offered while the day's store folder exists.
+  QAction* menu = window.ui().menus.mniSendOffline;
+  CommandSlots& commands = window.commands();
+  commands.bind(menu, [exporter] { exporter->sendOffline(); });
+  auto refreshMenu = [menu, exporter, &commands] { commands.setAllowed(menu, exporter->available()); };
+  QObject::connect(window.ui().menus.pmSystem, &QMenu::aboutToShow, menu, refreshMenu);
+
   // Only today's store is continued; an earlier day's folder is never loaded or resent.
-  window.createSteps().add(18, QStringLiteral("offline store"), [store] {
+  window.createSteps().add(18, QStringLiteral("offline store"), [store, refreshMenu] {
     if (QFileInfo::exists(store->dataFile())) {
       (void)store->Load(store->dataFile(), false);
     }
+    refreshMenu();
   });
 
   // The records are saved at once as well: nothing else writes the store before the next add.
@@ -45,11 +53,6 @@ OfflineArea InstallOffline(TfrmMain& window, OfflineOptions options) {
   handOvers.addOfflineUploadRecord = [store](const QString& record) { (void)store->AddUploadRecord(record, true, true); };
   handOvers.addOfflineUploadFile = [store](const UploadTask& task) { (void)store->AddFileTransfer(task, true, true); };
 
-  QAction* menu = window.ui().menus.mniSendOffline;
-  window.commands().bind(menu, [exporter] { exporter->sendOffline(); });
-  CommandSlots& commands = window.commands();
-  QObject::connect(window.ui().menus.pmSystem, &QMenu::aboutToShow, menu,
-                   [menu, exporter, &commands] { commands.setAllowed(menu, exporter->available()); });
 
   window.destroySteps().add(2, QStringLiteral("stop the offline copy"), [exporter] { exporter->stop(); });
   window.destroySteps().add(4, QStringLiteral("save the offline store"), [store] { store->SaveIfChanged(); });

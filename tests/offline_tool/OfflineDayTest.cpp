@@ -26,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -155,6 +156,8 @@ TEST(OfflineDay, StationStoreExportAndKestrumSendEverythingOnce) {
     EXPECT_EQ(store.fileTransferCount(), 3);
     EXPECT_EQ(store.uploadRecordCount(), 3);
 
+    Q_EMIT window.ui().menus.pmSystem->aboutToShow();
+    ASSERT_TRUE(window.ui().menus.mniSendOffline->isEnabled());
     window.ui().menus.mniSendOffline->trigger();
     ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty() && prompter.shown.last().startsWith(QStringLiteral("离线数据拷贝成功")); },
                           30'000))

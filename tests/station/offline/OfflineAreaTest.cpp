@@ -19,6 +19,7 @@
 #include "upload/UploadWorkers.h"
 
 #include <QImage>
+#include <QMenu>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,11 @@ protected:
     m_window->FormCreate();
   }
   TOfflineData& store() { return *m_window->offline().store; }
+  // As the operator does it: the menu opens (and offers the copy once the store exists), then the item.
+  void sendOffline() {
+    Q_EMIT m_window->ui().menus.pmSystem->aboutToShow();
+    m_window->ui().menus.mniSendOffline->trigger();
+  }
 
   UploadTask photo(const QString& name) {
     const QString folder = m_dir.filePath(QStringLiteral("Photo/demo20240601001/"));
@@ -144,7 +150,7 @@ TEST_F(OfflineAreaTest, OnlyTodaysStoreIsContinuedAndAnEarlierDayIsNeverResent) 
   QDir().mkpath(usb);
   m_drives.writeMountTable(FakeMountSystem::baseMountTable() +
                            QStringLiteral("31 22 8:33 / %1 rw - vfat DEV/sdc1 rw\n").arg(usb));
-  m_window->ui().menus.mniSendOffline->trigger();
+  sendOffline();
   ASSERT_TRUE(waitUntil([&] { return !m_prompter.shown.isEmpty(); }));
   const QString target = usb + QStringLiteral("/Ortivo/") + today;
   EXPECT_EQ(m_prompter.shown.last().text, QStringLiteral("离线数据拷贝成功，文件发送至：\n") + target);
@@ -157,9 +163,10 @@ TEST_F(OfflineAreaTest, OnlyTodaysStoreIsContinuedAndAnEarlierDayIsNeverResent) 
 TEST_F(OfflineAreaTest, TheCopyNeedsARemovableDriveAndShowsItsProgress) {
   EditClientConfig([](TClientConfig& config) { config.UserState = 1; });
   open();
+  EXPECT_FALSE(m_window->ui().menus.mniSendOffline->isEnabled()) << "nothing stored today yet";
   m_window->import().handOvers().addOfflineUploadFile(photo(QStringLiteral("0001.jpg")));
   m_window->import().handOvers().addOfflineUploadFile(photo(QStringLiteral("0002.jpg")));
-  m_window->ui().menus.mniSendOffline->trigger();
+  sendOffline();
   ASSERT_EQ(m_prompter.shown.size(), 1);
   EXPECT_EQ(m_prompter.shown.first().caption, QStringLiteral("提示"));
   EXPECT_EQ(m_prompter.shown.first().text, QStringLiteral("未找到移到设备或U盘!"));
@@ -175,7 +182,7 @@ TEST_F(OfflineAreaTest, TheCopyNeedsARemovableDriveAndShowsItsProgress) {
       steps.append(value);
     }
   });
-  m_window->ui().menus.mniSendOffline->trigger();
+  sendOffline();
   EXPECT_EQ(bar->maximum(), 4);
   EXPECT_EQ(m_window->ui().stsbrInfo->panelText(StatusPanel::Update), QStringLiteral("正在拷贝离线数据，请勿关闭程序！"));
   ASSERT_TRUE(waitUntil([&] { return m_prompter.shown.size() == 2; }));
