@@ -63,6 +63,8 @@ public:
   // mode goes on from the client of the moment). Any thread.
   void setMode(int mode);
   [[nodiscard]] int mode() const { return m_mode.load(); }
+  // Switches the client of the next transfers at once (the offline tool's mode choice); any thread.
+  void setClient(int client) { m_client.store(client == ClientB ? 1 : 0); }
 
   void start() { m_loop.start(); }
   void stop(MessagePort* port = nullptr) { m_loop.stop(port); }

@@ -42,6 +42,7 @@
 #include "shell/TrayController.h"
 #include "UserInfo.h"
 #include "shell/WindowFit.h"
+#include "offline/OfflineInstaller.h"
 #include "upload/UploadInstaller.h"
 
 #include <QAction>
@@ -116,6 +117,8 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_printFlow = InstallPrintFlow(*this, std::move(options.printFlow));
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
+  m_offline = InstallOffline(*this, std::move(options.offline));
+  options.upload.offline = m_offline.store;
   m_upload = InstallUpload(*this, std::move(options.upload));
   InstallPreview(*this);
   InstallStatistics(*this);

@@ -8,6 +8,7 @@
 #include "shell/ShellKeys.h"
 #include "shell/ShellSequence.h"
 #include "shell/ShellState.h"
+#include "offline/OfflineInstaller.h"
 #include "upload/UploadWorkers.h"
 
 #include <QWidget>
@@ -47,7 +48,8 @@ struct MainWindowOptions {
   IPrompter* prompter = nullptr;       // not owned; default: message boxes over the window
   PrintFlowOptions printFlow;          // printers and pauses of the print flow; default: the station's printers
   AccountOptions account;              // how the account dialogs reach the service; default: TDataTrans
-  UploadOptions upload;                // pauses, client B port and offline store of the upload workers
+  UploadOptions upload;                // pauses and client B port of the upload workers
+  OfflineOptions offline;              // drives and tool file of the offline store
 };
 
 // The station's single full-screen window. It lays out the controls, owns the shell's small
@@ -81,6 +83,7 @@ public:
   [[nodiscard]] ThumbnailPages& pages() { return *m_pages; }
   [[nodiscard]] PrintFlow& printFlow() { return *m_printFlow; }
   [[nodiscard]] UploadWorkers& upload() { return *m_upload; }
+  [[nodiscard]] OfflineArea& offline() { return m_offline; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -166,6 +169,7 @@ private:
   ThumbnailPages* m_pages = nullptr;
   PrintFlow* m_printFlow = nullptr;
   UploadWorkers* m_upload = nullptr;
+  OfflineArea m_offline;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

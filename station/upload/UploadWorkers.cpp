@@ -2,7 +2,7 @@
 
 #include "ClientConfig.h"
 #include "FtpInfo.h"
-#include "IOfflineHandOver.h"
+#include "TOfflineData.h"
 #include "MessagePort.h"
 #include "TTransThread.h"
 #include "TUploadFileRecord.h"
@@ -13,7 +13,7 @@ UploadWorkers::UploadWorkers(UploadOptions options, UploadProgressPanel panel, M
                              MessagePort* ftpPort, MessagePort* recordPort, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_panel(std::move(panel)), m_printPort(printPort),
       m_ftpPort(ftpPort), m_recordPort(recordPort) {
-  IOfflineHandOver* offline = m_options.offline.get();
+  TOfflineData* offline = m_options.offline.get();
 
   TUploadPrint::Dependencies print;
   print.target = printPort;
@@ -55,10 +55,10 @@ void UploadWorkers::stop() {
 void UploadWorkers::addOnline(const QString& record) { m_printRecords->Add(record, true); }
 
 void UploadWorkers::addOffline(const QString& record) {
-  // Until the offline store is part of the station, an offline record stays in the local
-  // database only (the print flow wrote it there already).
+  // Saved at once: nothing else writes the store before its next add. A save skipped while
+  // the offline tool holds data.xml keeps the record for the next save.
   if (m_options.offline != nullptr) {
-    (void)m_options.offline->addPrintRecord(record);
+    (void)m_options.offline->AddPrintRecord(record, true, true);
   }
 }
 

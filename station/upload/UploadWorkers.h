@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-class IOfflineHandOver;
+class TOfflineData;
 class MessagePayload;
 class MessagePort;
 class TTransThread;
@@ -19,7 +19,7 @@ struct UploadTask;
 // How the window's upload workers are made; tests shorten the pauses and point client B at
 // their server.
 struct UploadOptions {
-  std::shared_ptr<IOfflineHandOver> offline; // the day's offline store; null: none in this build
+  std::shared_ptr<TOfflineData> offline; // the day's offline store; null: none
   std::chrono::milliseconds beforeRecord{1000};
   std::chrono::milliseconds beforeTask{100};
   int clientBPort = 21;

@@ -87,6 +87,8 @@ TEST_F(UploadWindowTest, TheUploadPanelShowsTheFileAndItsProgressAndEmptiesWhenD
 
 TEST_F(UploadWindowTest, ImportedAndPrintedPhotosReachTheServiceThroughTheWindowsWorkers) {
   m_window->FormCreate();
+  // Every start is offline; the login of SetUp took the station online.
+  EditClientConfig([](TClientConfig& config) { config.UserState = 0; });
   const QString folder = m_dir.filePath(QStringLiteral("Photo/20240601/"));
   QDir().mkpath(folder);
   QImage photo(800, 600, QImage::Format_RGB32);
