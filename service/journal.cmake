@@ -1,0 +1,6 @@
+# The journal of unfinished work (RealTime.xml): its items, load, changes and durable saves.
+# No windows.
+target_sources(ortivo_service PRIVATE
+  RealTimeItems.cpp RealTimeItems.h
+  TRealTimeData.cpp TRealTimeData.h
+)
