@@ -9,9 +9,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
+
+// This thread's processor time in milliseconds: on a machine shared with other work the wall
+// clock also counts the time others had the processor.
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -112,15 +121,18 @@ int runJournalBench(const QStringList& arguments) {
 
   const QList<PhotoRecord> photos = dayOfPhotos(home.path(), photoCount);
   std::vector<double> passes;
+  std::vector<double> passCpu;
   QElapsedTimer timer;
   for (int i = 0; i < samples; ++i) {
     timer.start();
+    const double cpuStart = threadCpuMs();
     journal.replacePhotos(photos);
     if (!journal.save()) {
       std::fputs("journal: the state writer's save failed\n", stderr);
       return 1;
     }
     passes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    passCpu.push_back(threadCpuMs() - cpuStart);
     journal.clearPhotos(); // the next pass writes the whole list again
   }
   journal.replacePhotos(photos);
@@ -129,8 +141,9 @@ int runJournalBench(const QStringList& arguments) {
     return 1;
   }
   const qint64 bytes = QFileInfo(journal.path()).size();
-  std::printf("state writer pass, %d photos (journal only, %.1f MB, durable): median %.1f ms (target <= 100 ms)\n",
-              photoCount, double(bytes) / 1e6, median(passes));
+  std::printf("state writer pass, %d photos (journal only, %.1f MB, durable): median %.1f ms, of it %.1f ms on the "
+              "processor (target <= 100 ms)\n",
+              photoCount, double(bytes) / 1e6, median(passes), median(passCpu));
   std::printf("single durable change, 20 pending records: median %.2f ms (target <= 5 ms)\n", smallChange);
   std::printf("single durable change, 20 pending records and %d photos: median %.2f ms\n", photoCount, bigChange);
   return 0;
