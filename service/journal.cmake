@@ -4,4 +4,5 @@ target_sources(ortivo_service PRIVATE
   RealTimeItems.cpp RealTimeItems.h
   TRealTimeData.cpp TRealTimeData.h
   TRecoverDate.cpp TRecoverDate.h
+  TUpdateRealTime.cpp TUpdateRealTime.h
 )
