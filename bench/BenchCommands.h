@@ -7,6 +7,7 @@
 int runComposeBench(const QStringList& arguments);
 int runColourBench(const QStringList& arguments);
 int runImportBench(const QStringList& arguments);
+int runJournalBench(const QStringList& arguments);
 int runPagesBench(const QStringList& arguments);
 int runPreviewBench(const QStringList& arguments);
 int runLogBench(const QStringList& arguments);

@@ -16,6 +16,9 @@ void printUsage() {
              "  preview IMAGE_DIR [--repeat N]           preview steps at 1920x1080 against vipsthumbnail\n"
              "  log [--entries N] [--samples N]         UI-thread cost of one log entry with N entries in the day\n"
              "  stats                                    a year of local records: print list and xlsx export\n"
+             "  journal [--photos N] [--samples N] [--dir DIR]\n"
+             "                                           state writer pass over N photos (default 10000) and one\n"
+             "                                           durable journal change, on the disk of DIR (default /tmp)\n"
              "  upload IMAGE_DIR [--rounds N]            compress step of a 24-megapixel photo against vipsthumbnail,\n"
              "                                           20 photos over FTP to the service simulator against curl -T\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
@@ -57,6 +60,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("log")) {
     return runLogBench(arguments);
+  }
+  if (command == QLatin1String("journal")) {
+    return runJournalBench(arguments);
   }
   if (command == QLatin1String("stats")) {
     return runStatsBench(arguments);

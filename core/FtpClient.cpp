@@ -22,6 +22,11 @@ struct EasyDeleter {
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
+struct MultiDeleter {
+  void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
 struct SlistDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -108,13 +113,73 @@ int reportProgress(void* userData, curl_off_t, curl_off_t, curl_off_t uploadTota
   return (*progress)(qint64(uploaded), qint64(uploadTotal)) ? 0 : 1;
 }
 
+// libcurl 7.88 can miss the moment a passive data connection is ready: when the server's
+// EPSV/PASV reply and the connect both complete within one step, it then polls only the
+// control connection, where nothing arrives, and moves on after its one-second check. Driving
+// the transfer ourselves with a short poll slice turns that stall into at most one slice.
+constexpr int kPollSliceMs = 10;
+
+CURLcode drive(CURLM* multi, CURL* easy) {
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    return CURLE_FAILED_INIT;
+  }
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running != 0) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (running == 0) {
+      break;
+    }
+    long wanted = -1;
+    curl_multi_timeout(multi, &wanted);
+    const int slice = wanted < 0 || wanted > kPollSliceMs ? kPollSliceMs : int(wanted);
+    int ready = 0;
+    if (curl_multi_poll(multi, nullptr, 0, slice, &ready) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+      result = message->data.result;
+    }
+  }
+  curl_multi_remove_handle(multi, easy);
+  return result;
+}
+
+} // namespace
+
+// One easy handle and the multi handle that drives it. The control connection lives in the
+// multi handle's connection cache, so it survives between calls while both are kept.
+struct FtpClient::Connection {
+  EasyHandle easy{curl_easy_init()};
+  MultiHandle multi{curl_multi_init()};
+};
+
+namespace {
+
 class Transfer {
 public:
-  Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url)
-      : m_handle(curl_easy_init()), m_user(endpoint.user.toUtf8()), m_password(endpoint.password.toUtf8()) {
+  // kept: the connection of earlier calls, reused (its options are reset); null: a fresh
+  // connection for this call alone.
+  Transfer(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url,
+           FtpClient::Connection* kept)
+      : m_user(endpoint.user.toUtf8()), m_password(endpoint.password.toUtf8()) {
+    if (kept == nullptr) {
+      m_own = std::make_unique<FtpClient::Connection>();
+    }
+    m_connection = kept != nullptr ? kept : m_own.get();
     CURL* c = handle();
-    if (c == nullptr) {
+    if (c == nullptr || m_connection->multi == nullptr) {
       return;
+    }
+    if (kept != nullptr) {
+      curl_easy_reset(c); // keeps the live connection
     }
     m_errorBuffer[0] = '\0';
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
@@ -135,16 +200,16 @@ public:
     }
   }
 
-  [[nodiscard]] CURL* handle() const { return m_handle.get(); }
+  [[nodiscard]] CURL* handle() const { return m_connection->easy.get(); }
 
   [[nodiscard]] FtpResult perform() {
     FtpResult result;
-    if (handle() == nullptr) {
+    if (handle() == nullptr || m_connection->multi == nullptr) {
       result.curlCode = CURLE_FAILED_INIT;
       result.errorText = QStringLiteral("cannot create a transfer");
       return result;
     }
-    const CURLcode code = curl_easy_perform(handle());
+    const CURLcode code = drive(m_connection->multi.get(), handle());
     result.curlCode = int(code);
     if (code != CURLE_OK) {
       const QString detail = QString::fromUtf8(m_errorBuffer).trimmed();
@@ -158,7 +223,8 @@ public:
   }
 
 private:
-  EasyHandle m_handle;
+  std::unique_ptr<FtpClient::Connection> m_own;
+  FtpClient::Connection* m_connection = nullptr;
   QByteArray m_user;
   QByteArray m_password;
   QByteArray m_activeAddress;
@@ -175,6 +241,9 @@ bool FtpResult::notFound() const {
 FtpClient::FtpClient(FtpEndpoint endpoint, FtpOptions options)
     : m_endpoint(std::move(endpoint)), m_options(std::move(options)) {
   ensureCurlInitialised();
+  if (m_options.keepConnection) {
+    m_kept = std::make_shared<Connection>();
+  }
 }
 
 FtpResult FtpClient::appendFile(const QString& remoteDir, const QString& name, const QByteArray& bytes) const {
@@ -191,7 +260,7 @@ FtpResult FtpClient::upload(const QString& remoteDir, const QString& name, const
   if (!url || name.isEmpty()) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept.get());
   CURL* c = transfer.handle();
   UploadSource source{&bytes, 0};
   if (c) {
@@ -216,7 +285,7 @@ FtpResult FtpClient::remoteSize(const QString& remoteDir, const QString& name) c
   if (!url || name.isEmpty()) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept.get());
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
   }
@@ -238,7 +307,7 @@ FtpResult FtpClient::deleteFile(const QString& absolutePath) const {
   if (!url) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept.get());
   Slist commands(curl_slist_append(nullptr, ("DELE " + absolutePath.toUtf8()).constData()));
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_QUOTE, commands.get());
@@ -252,7 +321,7 @@ FtpResult FtpClient::enterFolder(const QString& remoteDir) const {
   if (!url) {
     return invalid(QStringLiteral("invalid remote path"));
   }
-  Transfer transfer(m_endpoint, m_options, *url);
+  Transfer transfer(m_endpoint, m_options, *url, m_kept.get());
   if (CURL* c = transfer.handle()) {
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_CREATE_MISSING_DIRS,

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct FtpOptions {
   bool passive = true;                     // active mode sends EPRT/PORT with activeAddress
@@ -15,6 +16,9 @@ struct FtpOptions {
   // No server reply and no transfer progress for this long ends the operation. Keep it well
   // above a server's delay after a wrong password (pyftpdlib waits 3 s by default).
   int readTimeoutSec = 30;
+  // true: the calls of one client share one control connection (one login for an enter,
+  // SIZE, DELE, APPE sequence); the client then belongs to one thread.
+  bool keepConnection = false;
   // Called while uploading; returning false cancels the transfer.
   std::function<bool(qint64 sent, qint64 total)> progress;
 };
@@ -30,9 +34,9 @@ struct FtpResult {
   [[nodiscard]] bool notFound() const;
 };
 
-// FTP operations over libcurl, one fresh connection (easy handle) per call. The object only
-// holds settings, so one instance may be used from several threads at once; each call
-// blocks its thread until done or timed out.
+// FTP operations over libcurl, one fresh connection per call unless the options keep one.
+// Without a kept connection the object only holds settings, so one instance may be used from
+// several threads at once; each call blocks its thread until done or timed out.
 //
 // Folders are given as "a/b/" (relative to the login folder) or "/a/b" (absolute); each
 // name is sent as it is, percent-encoded in the URL, so names cannot climb out of it.
@@ -55,9 +59,12 @@ public:
   [[nodiscard]] const FtpEndpoint& endpoint() const { return m_endpoint; }
   [[nodiscard]] const FtpOptions& options() const { return m_options; }
 
+  struct Connection; // the libcurl handles behind a call; opaque outside FtpClient.cpp
+
 private:
   FtpResult upload(const QString& remoteDir, const QString& name, const QByteArray& bytes, bool append) const;
 
   FtpEndpoint m_endpoint;
   FtpOptions m_options;
+  std::shared_ptr<Connection> m_kept; // the kept connection, when keepConnection
 };

@@ -10,4 +10,8 @@ namespace AtomicFile {
 // Returns false (and leaves the old file untouched) when any step fails.
 [[nodiscard]] bool write(const QString& path, const QByteArray& bytes);
 
+// Like write, then syncs the folder as well, so the rename itself survives a power loss:
+// for files whose new content hands work over and must not fall back to the old one.
+[[nodiscard]] bool writeDurable(const QString& path, const QByteArray& bytes);
+
 } // namespace AtomicFile

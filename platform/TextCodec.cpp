@@ -42,21 +42,46 @@ enum class Unencodable { Question, CharRef };
 
 QByteArray encode(const QString& text, Unencodable mode) {
   QByteArray out;
-  out.reserve(text.size() * 2);
+  out.reserve(text.size() + text.size() / 4);
   IconvHandle cd = openConverter("GBK", "UTF-8");
   if (!cd) {
     return text.toLatin1();
   }
-  const QList<uint> codePoints = text.toUcs4();
-  for (uint cp : codePoints) {
-    if (cp < 0x80) {
-      out.append(static_cast<char>(cp));
-      continue;
+  // Runs of ASCII are copied as they are; whole documents of the station are mostly ASCII,
+  // and going through iconv one character at a time made saving a large journal slow.
+  const char16_t* const units = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype size = text.size();
+  qsizetype i = 0;
+  while (i < size) {
+    const qsizetype runStart = i;
+    while (i < size && units[i] < 0x80) {
+      ++i;
     }
-    const QByteArray utf8 = QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1).toUtf8();
+    if (i > runStart) {
+      const qsizetype at = out.size();
+      out.resize(at + (i - runStart));
+      char* target = out.data() + at;
+      for (qsizetype k = runStart; k < i; ++k) {
+        *target++ = static_cast<char>(units[k]);
+      }
+    }
+    if (i >= size) {
+      break;
+    }
+    char32_t cp = units[i];
+    if (QChar::isHighSurrogate(units[i]) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+      cp = QChar::surrogateToUcs4(units[i], units[i + 1]);
+      i += 2;
+    } else {
+      if (QChar::isSurrogate(units[i])) {
+        cp = QChar::ReplacementCharacter; // a lone half of a pair, as QString::toUcs4 reads it
+      }
+      ++i;
+    }
+    const QByteArray utf8 = QString::fromUcs4(&cp, 1).toUtf8();
     if (!convertChunk(static_cast<iconv_t>(cd.get()), utf8, out)) {
       if (mode == Unencodable::CharRef) {
-        out.append("&#" + QByteArray::number(cp) + ';');
+        out.append("&#" + QByteArray::number(uint(cp)) + ';');
       } else {
         out.append('?');
       }

@@ -206,6 +206,8 @@ TTransThread::Outcome TTransThread::transfer(const TaskPointer& queued, UploadTa
   FtpOptions options;
   options.passive = true;
   options.createMissingDirs = true;
+  // One login for the whole task: entering the folder, SIZE, DELE and the upload.
+  options.keepConnection = true;
   const int timeoutMs = clientA ? m_deps.clientATimeoutMs : m_deps.clientBTimeoutMs;
   options.connectTimeoutMs = timeoutMs;
   options.readTimeoutSec = qMax(1, (timeoutMs + 999) / 1000);

@@ -15,6 +15,10 @@ TEST(TextCodec, UnencodableCharactersBecomeReferencesOrQuestionMarks) {
   EXPECT_FALSE(TextCodec::canEncodeGbk(text));
   EXPECT_EQ(TextCodec::toGbkWithCharRefs(text), QByteArray("a&#128512;b"));
   EXPECT_EQ(TextCodec::toGbk(text), QByteArray("a?b"));
+  // Half of a surrogate pair on its own is no character at all.
+  const QString lone = QStringLiteral("x") + QChar(0xD83D) + QStringLiteral("y");
+  EXPECT_EQ(TextCodec::toGbkWithCharRefs(lone), QByteArray("x&#65533;y"));
+  EXPECT_EQ(TextCodec::toGbk(QStringLiteral("ab照片cd")), QByteArray("ab\xD5\xD5\xC6\xAC" "cd"));
 }
 
 TEST(TextCodec, BrokenBytesDoNotLoseTheRest) {

@@ -63,6 +63,19 @@ protected:
     }
     return commands;
   }
+
+  // The file commands the server ran, in order, as "COMMAND /path".
+  QStringList ftpCommands() const {
+    QStringList commands;
+    for (const QJsonValue& value : sim().state().value(QStringLiteral("ftp_events")).toArray()) {
+      const QJsonObject entry = value.toObject();
+      if (entry.value(QStringLiteral("event")).toString() == QLatin1String("command")) {
+        commands.append(entry.value(QStringLiteral("command")).toString() + u' ' +
+                        entry.value(QStringLiteral("path")).toString());
+      }
+    }
+    return commands;
+  }
 };
 
 // Both clients: the folder that is already there is entered, not made again, and the file of
@@ -92,6 +105,13 @@ TEST_P(TTransThreadClientTest, AnExistingFolderIsKeptAndAnExistingFileReplacedBy
   EXPECT_TRUE(ftpEvents(QStringLiteral("refused")).isEmpty()) << "MKD was sent for an existing folder";
   EXPECT_EQ(ftpEvents(QStringLiteral("received")),
             QStringList{GetParam() == TTransThread::ClientA ? QStringLiteral("APPE") : QStringLiteral("STOR")});
+  // Client A asks the file's size first, deletes the file it found and appends; client B stores.
+  const QString file = QStringLiteral(" /uploads/20240601/0001.jpg");
+  const QStringList expected = GetParam() == TTransThread::ClientA
+                                   ? QStringList{QStringLiteral("SIZE") + file, QStringLiteral("DELE") + file, QStringLiteral("APPE") + file}
+                                   : QStringList{QStringLiteral("STOR") + file};
+  EXPECT_EQ(ftpCommands(), expected);
+  EXPECT_EQ(ftpEvents(QStringLiteral("login")).size(), 1) << "one login for the whole task";
   const auto finished = m_target.entriesOf(WindowMessage::WM_FTP_TASK);
   ASSERT_FALSE(finished.isEmpty());
   EXPECT_EQ(finished.last().wParam, 1);
@@ -130,6 +150,9 @@ TEST_F(TTransThreadTest, AMissingFolderIsCreatedAndProgressIsReportedUpToDone) {
   }
   EXPECT_EQ(lastProgress, 100);
   EXPECT_EQ(m_target.entries().last().message, WindowMessage::WM_FTP_IDLE);
+  // Nothing to delete: the size question finds no file, so the data is appended at once.
+  EXPECT_EQ(ftpCommands(), (QStringList{QStringLiteral("MKD /uploads/20240601"), QStringLiteral("SIZE /uploads/20240601/0001.jpg"),
+                                        QStringLiteral("APPE /uploads/20240601/0001.jpg")}));
 }
 
 TEST_F(TTransThreadTest, AutomaticModeChangesTheClientAfterEveryFailureAndRetriesWithoutLimit) {

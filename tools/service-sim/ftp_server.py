@@ -14,6 +14,9 @@ from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 FOLDERS = ("uploads", "log", "ravara")
+# Commands that touch a file or folder; each one is recorded as a "command" event, in the order
+# the server saw them, so tests can check what a client asked (a SIZE before a DELE, no MKD ...).
+TRACED_COMMANDS = frozenset(("SIZE", "DELE", "APPE", "STOR", "MKD", "RMD", "RNFR", "RNTO"))
 
 
 def prepare_root(root, agent_ids, server_version=None, update_file="", ad=""):
@@ -67,6 +70,8 @@ class SimFtpHandler(FTPHandler):
         if fault and fault["kind"] == "disconnect":
             self.sim_cut_after = fault["after_bytes"]
         self.sim_command = cmd
+        if cmd in TRACED_COMMANDS and self.authenticated and self.fs is not None:
+            self.sim.store.add_ftp_event(self.username, "command", cmd, self.fs.ftpnorm(arg or ""))
         super().pre_process_command(line, cmd, arg)
 
     def sim_transferred(self, count):

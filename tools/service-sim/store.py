@@ -56,6 +56,9 @@ class Store:
         self._db.row_factory = sqlite3.Row
         with self._lock:
             self._db.execute("PRAGMA journal_mode=WAL")
+            # Committed rows survive the simulator being killed; only a power loss could take the
+            # last ones. Syncing every row made each FTP login and command wait for the disk.
+            self._db.execute("PRAGMA synchronous=NORMAL")
             self._db.executescript(_SCHEMA)
 
     def close(self):

@@ -349,6 +349,10 @@ class FtpTest(SimTestCase):
             self.assertEqual(b"day log 1\nday log 2\n", f.read())
         received = [(e["command"], e["path"]) for e in SIM.state()["ftp_events"] if e["event"] == "received"]
         self.assertIn(("STOR", "/uploads/20240501/A0001.jpg"), received)
+        commands = [(e["command"], e["path"]) for e in SIM.state()["ftp_events"] if e["event"] == "command"]
+        self.assertEqual([("MKD", "/uploads/20240501"), ("STOR", "/uploads/20240501/A0001.jpg"),
+                          ("MKD", "/log/2024-05-01"), ("APPE", "/log/2024-05-01/demo.xml"),
+                          ("APPE", "/log/2024-05-01/demo.xml")], commands[-5:])
         with self.assertRaises(ftplib.error_perm):
             self.connect("wrong password")
 
