@@ -199,6 +199,12 @@ inline std::int32_t nearHalf(float value) {
   return std::abs(value - roundFloat(value)) > 0.5f - kTieWindow ? 1 : 0;
 }
 
+// A hue shift alone gives values in sixtieths (see below), and the float lands far closer than
+// 1/120 to the true value, so the nearest sixtieth is the true value and rounding it is exact
+// (a true half, k + 30/60, divides to exactly k + 0.5). Ties are common here (a shift of 30
+// degrees makes one of every two pixels a half), so they are settled without the exact path.
+inline std::int32_t roundSixtiethsToChannel(float value) { return roundToChannel(roundFloat(value * 60.0f) / 60.0f); }
+
 // The hue and saturation step in whole numbers. With whole-degree hues every value after the
 // hue shift is a multiple of 1/60, and the saturation factor a ratio of whole numbers, so each
 // result is one fraction, rounded exactly.
@@ -410,11 +416,19 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
         alignas(32) std::int32_t green[kBlockPixels];
         alignas(32) std::int32_t blue[kBlockPixels];
         std::int32_t anyNearHalf = 0;
-        for (int i = 0; i < kBlockPixels; ++i) {
-          red[i] = roundToChannel(block.r[i]);
-          green[i] = roundToChannel(block.g[i]);
-          blue[i] = roundToChannel(block.b[i]);
-          anyNearHalf |= nearHalf(block.r[i]) | nearHalf(block.g[i]) | nearHalf(block.b[i]);
+        if (!hs.saturation) {
+          for (int i = 0; i < kBlockPixels; ++i) {
+            red[i] = roundSixtiethsToChannel(block.r[i]);
+            green[i] = roundSixtiethsToChannel(block.g[i]);
+            blue[i] = roundSixtiethsToChannel(block.b[i]);
+          }
+        } else {
+          for (int i = 0; i < kBlockPixels; ++i) {
+            red[i] = roundToChannel(block.r[i]);
+            green[i] = roundToChannel(block.g[i]);
+            blue[i] = roundToChannel(block.b[i]);
+            anyNearHalf |= nearHalf(block.r[i]) | nearHalf(block.g[i]) | nearHalf(block.b[i]);
+          }
         }
         if (anyNearHalf != 0) {
           for (int i = 0; i < count; ++i) {
