@@ -17,7 +17,13 @@ public:
   [[nodiscard]] QString defaultPrinterName() const override { return QStringLiteral("Memory"); }
   bool setDefaultPrinter(const QString&) override { return true; }
   [[nodiscard]] QString driverName(const QString&) const override { return {}; }
-  [[nodiscard]] QList<PaperForm> paperForms(const QString&) const override { return {}; }
+  // One form, the page's own size, so that a job for that paper may print here.
+  [[nodiscard]] QList<PaperForm> paperForms(const QString&) const override {
+    const auto tenthMm = [this](int pixels) { return qRound(pixels * 254.0 / m_dpi); };
+    return {PaperForm{QStringLiteral("page"), 256, QSize(tenthMm(m_pageSize.width()), tenthMm(m_pageSize.height())),
+                      QStringLiteral("page")}};
+  }
+  [[nodiscard]] int printResolution(const QString&) const override { return m_dpi; }
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString&, const QString&, int,
                                                               const QString& = {}) override {
     return std::make_unique<Document>(*this);

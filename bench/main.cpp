@@ -8,7 +8,8 @@ namespace {
 
 void printUsage() {
   std::fputs("usage: ortivo-bench <command> [arguments]\n"
-             "  compose IMAGE_DIR [--dpi N] [--out DIR]  one sheet per paper size from every photo\n"
+             "  compose IMAGE_DIR [--dpi N] [--repeat N] [--photos N] [--mode fit|fill] [--out DIR]\n"
+             "                                           sheets per paper size from camera photos against libvips\n"
              "  colour IMAGE_DIR [--repeat N]            colour-template passes on every photo of 20 megapixels or more\n"
              "  import SOURCE_DIR [--out DIR] [--cell WxH] [--parallel N]\n"
              "                                           one import batch of every picture below SOURCE_DIR\n"

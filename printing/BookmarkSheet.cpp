@@ -83,11 +83,14 @@ BookmarkSheetPage ComposeBookmarkPage(int style, QSize page, int dpi, const Book
     if (!QFileInfo::exists(path)) {
       continue;
     }
-    auto decoded = DecodeImageFile(path);
+    // Decoded only as large as the cell it covers.
+    auto decoded = LoadPhotoForPrint(path, 0, nullptr, [&g, cellLandscape](QSize units) {
+      return IsLandscape(units) != cellLandscape ? QSize(g.ch, g.cw) : QSize(g.cw, g.ch);
+    });
     if (!decoded) {
       continue;
     }
-    QImage picture = decoded->convertToFormat(QImage::Format_RGB32);
+    QImage picture = std::move(*decoded);
     if (IsLandscape(picture.size()) != cellLandscape) {
       RotateBitmap90(picture);
     }

@@ -44,19 +44,20 @@ ChannelTable lightnessTable(int bright) {
   return table;
 }
 
+// i x x with x = C / 255 (C < 0) or C / (255 - C) (0 < C < 255) is a fraction whose halves
+// must round to even; a double of 55 / 200 is a hair under 0.275, so 20 x x would round to 5.
 ChannelTable contrastTable(int contrast) {
   contrast = std::max(contrast, -255);
-  double x = contrast;
-  if (contrast < 255) {
-    x = contrast / 255.0;
-    if (contrast > 0) {
-      x = 1.0 / (1.0 - x) - 1.0;
-    }
-  }
+  const std::int64_t denominator = contrast < 0 ? 255 : 255 - contrast;
   ChannelTable table{};
-  for (int i = 0; i < 256; ++i) {
-    table[static_cast<std::size_t>(i)] =
-        (contrast >= 255 && i == 0) ? std::uint8_t{255} : clampToByte(i + roundHalfEven(i * x));
+  for (std::int64_t i = 0; i < 256; ++i) {
+    std::int64_t shift = 0;
+    if (contrast >= 255) {
+      shift = i == 0 ? 255 : i * contrast;
+    } else {
+      shift = roundHalfEvenRatio(i * contrast, denominator);
+    }
+    table[static_cast<std::size_t>(i)] = clampToByte(static_cast<long>(std::min<std::int64_t>(i + shift, 255)));
   }
   return table;
 }
@@ -65,7 +66,13 @@ ChannelTable gammaTable(float gamma) {
   ChannelTable table{};
   const double exponent = 1.0 / gamma;
   for (int i = 0; i < 256; ++i) {
-    const double value = std::pow((i + 0.5) / 256.0, exponent) * 256.0 - 0.5;
+    double value = std::pow((i + 0.5) / 256.0, exponent) * 256.0 - 0.5;
+    // A gamma such as 9/8 makes an entry an exact half (entry 0: 2^-8 x 256 - 0.5), which the
+    // power computes a few ulps off. A true value that is no half lies much further from one
+    // than this window, so a value inside it is a half and goes to the even neighbour.
+    if (const double half = std::floor(value) + 0.5; std::abs(value - half) < 1e-9) {
+      value = half;
+    }
     // Any positive gamma stays within 0..255; clamping keeps a nonsensical negative one
     // from producing noise.
     table[static_cast<std::size_t>(i)] = clampToByte(roundHalfEven(std::clamp(value, -1.0, 256.0)));
@@ -76,6 +83,7 @@ ChannelTable gammaTable(float gamma) {
 struct HueSaturation {
   bool hue = false;
   bool saturation = false;
+  int hueDegrees = 0;   // H, reduced to less than a turn
   float hueSixths = 0;  // H / 60
   int S = 0;
   float sPrime = 0;     // S / 255
@@ -181,6 +189,97 @@ inline std::int32_t roundToChannel(float value) {
   return static_cast<std::int32_t>(std::clamp(roundFloat(value), 0.0f, 255.0f));
 }
 
+// The single-precision step lands within about 1/500 of the true value (the worst case found
+// over all colours and a spread of hue and saturation settings is 0.0021), so a result within
+// kTieWindow of a half may be a true half that the float put on the wrong side. Such pixels,
+// a few in a hundred, are worked out again exactly.
+constexpr float kTieWindow = 1.0f / 256.0f;
+
+inline std::int32_t nearHalf(float value) {
+  return std::abs(value - roundFloat(value)) > 0.5f - kTieWindow ? 1 : 0;
+}
+
+// A hue shift alone gives values in sixtieths (see below), and the float lands far closer than
+// 1/120 to the true value, so the nearest sixtieth is the true value and rounding it is exact
+// (a true half, k + 30/60, divides to exactly k + 0.5). Ties are common here (a shift of 30
+// degrees makes one of every two pixels a half), so they are settled without the exact path.
+inline std::int32_t roundSixtiethsToChannel(float value) { return roundToChannel(roundFloat(value * 60.0f) / 60.0f); }
+
+// The hue and saturation step in whole numbers. With whole-degree hues every value after the
+// hue shift is a multiple of 1/60, and the saturation factor a ratio of whole numbers, so each
+// result is one fraction, rounded exactly.
+void exactHueSaturation(std::int64_t R, std::int64_t G, std::int64_t B, const HueSaturation& p,
+                        std::int32_t& red, std::int32_t& green, std::int32_t& blue) {
+  const std::int64_t mx = std::max(R, std::max(G, B));
+  const std::int64_t mn = std::min(R, std::min(G, B));
+  const std::int64_t d = mx - mn;
+  if (d == 0) {
+    red = static_cast<std::int32_t>(R);
+    green = static_cast<std::int32_t>(G);
+    blue = static_cast<std::int32_t>(B);
+    return;
+  }
+  // Channel values in sixtieths.
+  std::int64_t r = 60 * R;
+  std::int64_t g = 60 * G;
+  std::int64_t b = 60 * B;
+  if (p.hue) {
+    // h = hN / hD with hD = 60 d.
+    const std::int64_t hD = 60 * d;
+    std::int64_t hN = mx == R ? 60 * (G - B) : (mx == G ? 60 * (2 * d + B - R) : 60 * (4 * d + R - G));
+    hN += p.hueDegrees * d;
+    while (hN < 0) {
+      hN += 6 * hD;
+    }
+    if (hN >= 6 * hD) {
+      hN -= 6 * hD;
+    }
+    const std::int64_t k = hN / hD;
+    const std::int64_t fN = hN - k * hD;
+    const std::int64_t t = k % 2 == 0 ? hD - fN : fN; // d x (1 - f) or d x f, in sixtieths
+    const std::int64_t top = 60 * mx;
+    const std::int64_t bottom = 60 * mn;
+    switch (k) {
+    case 0: r = top; g = top - t; b = bottom; break;
+    case 1: r = top - t; g = top; b = bottom; break;
+    case 2: r = bottom; g = top; b = top - t; break;
+    case 3: r = bottom; g = top - t; b = top; break;
+    case 4: r = top - t; g = bottom; b = top; break;
+    default: r = top; g = bottom; b = top - t; break;
+    }
+  }
+  std::int64_t alphaN = 0;
+  std::int64_t alphaD = 1;
+  if (p.saturation) {
+    const std::int64_t sum = mx + mn;
+    if (p.S < 0) {
+      alphaN = p.S;
+      alphaD = 255;
+    } else {
+      const std::int64_t den = sum < 256 ? sum : 510 - sum;
+      // s + S / 255 >= 1 with s = d / den
+      if (255 * d + p.S * den >= 255 * den) {
+        alphaN = den - d;
+        alphaD = d;
+      } else {
+        alphaN = p.S;
+        alphaD = 255 - p.S;
+      }
+    }
+    // c + (c - Lm) x alpha with Lm = sum / 2 = 30 sum sixtieths
+    const std::int64_t middle = 30 * sum;
+    r = r * alphaD + (r - middle) * alphaN;
+    g = g * alphaD + (g - middle) * alphaN;
+    b = b * alphaD + (b - middle) * alphaN;
+  }
+  const auto channel = [denominator = 60 * alphaD](std::int64_t numerator) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(roundHalfEvenRatio(numerator, denominator), 0, 255));
+  };
+  red = channel(r);
+  green = channel(g);
+  blue = channel(b);
+}
+
 } // namespace
 
 ChannelTable IdentityChannelTable() {
@@ -198,8 +297,8 @@ bool AdjustLevelsTable(const ColorLevels& levels, ChannelTable& table) {
   }
   const auto unsignedValue = [](int value) { return static_cast<unsigned>(value); };
   // 64-bit: values read from the file can be anything.
-  const long long inputSpan = static_cast<long long>(levels.Highlight) - levels.Shadow;
-  const long long outputSpan = static_cast<long long>(levels.OutHighlight) - levels.OutShadow;
+  const std::int64_t inputSpan = std::int64_t{levels.Highlight} - levels.Shadow;
+  const std::int64_t outputSpan = std::int64_t{levels.OutHighlight} - levels.OutShadow;
   const bool inputChanges = unsignedValue(levels.Highlight) <= 255 && inputSpan >= 2 && inputSpan < 255;
   const bool outputChanges =
       unsignedValue(levels.OutHighlight) <= 255 && unsignedValue(levels.OutShadow) <= 255 && outputSpan < 255;
@@ -211,14 +310,18 @@ bool AdjustLevelsTable(const ColorLevels& levels, ChannelTable& table) {
     // The ramp would divide by zero or run backwards; the editor never produces this.
     return false;
   }
-  const double inputScale = 255.0 / static_cast<double>(inputSpan);
-  const double outputScale = static_cast<double>(outputSpan) / 255.0;
+  // The input ramp and the output range are fractions of whole numbers and are rounded
+  // exactly (40 on a 20..220 ramp is 25.5, which goes to 26). The midtones power of e / 255
+  // is never a half: were it a fraction at all, its denominator would divide a power of 255,
+  // an odd number, so the double's rounding cannot go the wrong way at a tie.
   const double exponent = 1.0 / midtones;
   for (auto& entry : table) {
-    const double v = entry;
-    const long e = v <= levels.Shadow ? 0 : std::min(255L, roundHalfEven((v - levels.Shadow) * inputScale));
-    const long curved = roundHalfEven(std::pow(static_cast<double>(e) / 255.0, exponent) * 255.0);
-    const long result = roundHalfEven(static_cast<double>(curved) * outputScale + levels.OutShadow);
+    const std::int64_t v = entry;
+    const std::int64_t e =
+        v <= levels.Shadow ? 0 : std::min<std::int64_t>(255, roundHalfEvenRatio((v - levels.Shadow) * 255, inputSpan));
+    const std::int64_t curved =
+        midtones == 1.0f ? e : roundHalfEven(std::pow(static_cast<double>(e) / 255.0, exponent) * 255.0);
+    const std::int64_t result = roundHalfEvenRatio(curved * outputSpan, 255) + levels.OutShadow;
     entry = static_cast<std::uint8_t>(result & 0xFF);
   }
   return true;
@@ -255,7 +358,8 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
     }
     // Shifts of whole turns change nothing; reducing them keeps the single wrap-around valid.
     hs.hue = t.Hue % 360 != 0;
-    hs.hueSixths = static_cast<float>(t.Hue % 360) / 60.0f;
+    hs.hueDegrees = t.Hue % 360;
+    hs.hueSixths = static_cast<float>(hs.hueDegrees) / 60.0f;
     hs.saturation = S != 0;
     hs.S = S;
     hs.sPrime = static_cast<float>(S) / 255.0f;
@@ -311,10 +415,29 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
         alignas(32) std::int32_t red[kBlockPixels];
         alignas(32) std::int32_t green[kBlockPixels];
         alignas(32) std::int32_t blue[kBlockPixels];
-        for (int i = 0; i < kBlockPixels; ++i) {
-          red[i] = roundToChannel(block.r[i]);
-          green[i] = roundToChannel(block.g[i]);
-          blue[i] = roundToChannel(block.b[i]);
+        std::int32_t anyNearHalf = 0;
+        if (!hs.saturation) {
+          for (int i = 0; i < kBlockPixels; ++i) {
+            red[i] = roundSixtiethsToChannel(block.r[i]);
+            green[i] = roundSixtiethsToChannel(block.g[i]);
+            blue[i] = roundSixtiethsToChannel(block.b[i]);
+          }
+        } else {
+          for (int i = 0; i < kBlockPixels; ++i) {
+            red[i] = roundToChannel(block.r[i]);
+            green[i] = roundToChannel(block.g[i]);
+            blue[i] = roundToChannel(block.b[i]);
+            anyNearHalf |= nearHalf(block.r[i]) | nearHalf(block.g[i]) | nearHalf(block.b[i]);
+          }
+        }
+        if (anyNearHalf != 0) {
+          for (int i = 0; i < count; ++i) {
+            if ((nearHalf(block.r[i]) | nearHalf(block.g[i]) | nearHalf(block.b[i])) != 0) {
+              const std::uint32_t pixel = line[x0 + i];
+              exactHueSaturation(before.red[(pixel >> 16) & 0xFFu], before.green[(pixel >> 8) & 0xFFu],
+                                 before.blue[pixel & 0xFFu], hs, red[i], green[i], blue[i]);
+            }
+          }
         }
         for (int i = 0; i < count; ++i) {
           std::uint32_t& pixel = line[x0 + i];

@@ -4,16 +4,43 @@
 #include "CpusbxpmLibrary.h"
 #include "FolderListing.h"
 #include "PageComposer.h"
+#include "PageLayout.h"
+#include "PaperSizes.h"
+#include "PhotoGeometry.h"
 #include "PaperFormMatch.h"
 #include "PhotoLoader.h"
 #include "PrintTask.h"
+#include "PrinterBackend.h"
 #include "PrinterQueries.h"
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 QString folderNameOf(const PrintTask& task) { return LastFolderName(QFileInfo(task.PhotoPath).path()); }
+
+// The page the task's photo will be composed on, in device pixels, as far as it is known
+// before printing; an invalid size when it is not.
+QSize pageForTask(PrinterBackend& backend, const PrintTask& task, const ComposeSettings& settings) {
+  if (!IsValidPaperIndex(task.PaperIndex)) {
+    return {};
+  }
+  if (settings.AutoExport) {
+    const PaperDimension paper = PaperDimensions[static_cast<std::size_t>(task.PaperIndex)];
+    return settings.ExportDPI > 0 ? QSize(InchesToPixels(paper.shortSide, settings.ExportDPI),
+                                          InchesToPixels(paper.longSide, settings.ExportDPI))
+                                  : QSize();
+  }
+  const int dpi = backend.printResolution(task.PrinterName);
+  const auto form = PrinterFormForPaper(backend, task.PrinterName, task.PaperIndex);
+  if (dpi <= 0 || !form) {
+    return {};
+  }
+  const auto pixels = [dpi](int tenthMm) { return static_cast<int>(std::ceil(tenthMm * dpi / 254.0)); };
+  return {pixels(form->sizeTenthMm.width()), pixels(form->sizeTenthMm.height())};
+}
 
 } // namespace
 
@@ -22,7 +49,16 @@ ComposerPhotoJobPrinter::ComposerPhotoJobPrinter(std::shared_ptr<PrinterBackend>
     : m_backend(std::move(backend)), m_mediaLibrary(std::move(mediaLibrary)), m_addLog(std::move(addLog)) {}
 
 std::optional<QImage> ComposerPhotoJobPrinter::loadPhoto(const PrintTask& task) {
-  ImageResult<QImage> photo = LoadPhotoForPrint(task.PhotoPath, task.Rotation, task.ColorTemplateIndex);
+  // Decoded only as large as its page needs: a sheet uses a fifth of a camera photo's pixels.
+  const ComposeSettings settings = ComposeSettings::fromClientConfig();
+  const QSize page = pageForTask(*m_backend, task, settings);
+  PhotoPixelsNeeded needed;
+  if (page.isValid()) {
+    needed = [page, paperIndex = task.PaperIndex, printMode = settings.PrintMode](QSize units) {
+      return PhotoPixelsForPage(units, page, paperIndex, printMode);
+    };
+  }
+  ImageResult<QImage> photo = LoadPhotoForPrint(task.PhotoPath, task.Rotation, task.ColorTemplateIndex, needed);
   if (!photo.has_value()) {
     qWarning("Photo %s cannot be loaded for printing: %s", qPrintable(task.PhotoPath),
              qPrintable(photo.error().reason));

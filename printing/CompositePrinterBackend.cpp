@@ -60,6 +60,10 @@ int CompositePrinterBackend::mediaRemaining(const QString& printer) const {
   return owner(printer).mediaRemaining(printer);
 }
 
+int CompositePrinterBackend::printResolution(const QString& printer) const {
+  return owner(printer).printResolution(printer);
+}
+
 std::unique_ptr<IPrintDocument> CompositePrinterBackend::beginDocument(const QString& printer,
                                                                        const QString& documentName, int copies,
                                                                        const QString& paperKey) {

@@ -127,6 +127,12 @@ QList<PaperForm> CupsPrinterBackend::paperForms(const QString& printer) const {
   return forms;
 }
 
+int CupsPrinterBackend::printResolution(const QString& printer) const {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+  // The choice the document makes when it opens (CupsPrintDocument::open).
+  return info.isNull() ? 0 : CupsDeviceChoices::chooseResolution(info.supportedResolutions());
+}
+
 int CupsPrinterBackend::mediaRemaining(const QString& printer) const {
   if (printer.isEmpty()) {
     return -1;

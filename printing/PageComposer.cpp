@@ -1,6 +1,7 @@
 #include "PageComposer.h"
 
 #include "BitmapDrawing.h"
+#include "FramePictureCache.h"
 #include "JpegWriter.h"
 #include "OperationLog.h"
 #include "PageLayout.h"
@@ -10,6 +11,7 @@
 #include "PhotoLoader.h"
 #include "PhotoText.h"
 #include "PrinterBackend.h"
+#include "RoundHalfEven.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,8 @@ struct PhotoJob {
 // The pictures laid over a photo, decoded before any document is opened, so that a bad file
 // fails the job before the printer has been started. Null images: none.
 struct PhotoAssets {
-  QImage frame;
+  QString framePath; // empty: no frame
+  QSize frameSize;
   QImage qr;
 };
 
@@ -54,6 +57,10 @@ void addLog(const ComposeEnvironment& environment, const QString& action, const 
   } else {
     AddLog(action, detail, success ? 1 : 0);
   }
+}
+
+FramePictureCache& framesOf(const ComposeEnvironment& environment) {
+  return environment.frames ? *environment.frames : FramePictureCache::shared();
 }
 
 // The picture to print as the download QR code; a null image when there is none.
@@ -90,11 +97,12 @@ tl::expected<PhotoAssets, QString> loadAssets(const ComposeEnvironment& environm
   PhotoAssets assets;
   // A frame that is not there is no frame; one that is there must decode.
   if (!job.framePath.isEmpty() && QFile::exists(job.framePath)) {
-    auto frame = DecodeImageFile(job.framePath);
+    auto frame = framesOf(environment).decoded(job.framePath);
     if (!frame) {
       return failure(QStringLiteral("相框：") + frame.error().reason);
     }
-    assets.frame = std::move(*frame);
+    assets.framePath = job.framePath;
+    assets.frameSize = frame->size();
   }
   if (environment.settings.PrintQrcode) {
     auto qr = loadQrPicture(environment, job, kind);
@@ -107,14 +115,20 @@ tl::expected<PhotoAssets, QString> loadAssets(const ComposeEnvironment& environm
 }
 
 // Frame, text and QR code on the photo; returns where it goes on a page of `page` pixels.
+// Everything is placed in photo units, the pixels of the whole photo, and drawn through a
+// painter that maps them onto the pixels the photo was decoded with (PhotoUnits): a photo
+// decoded at the page's size gives the page the whole photo would give, at a fraction of the
+// work.
 tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, const PhotoJob& job, PhotoAssets assets,
-                                                  ComposerKind kind, const ComposeSettings& settings) {
+                                                  ComposerKind kind, const ComposeSettings& settings,
+                                                  FramePictureCache& frames) {
   if (photo.isNull()) {
     return failure(QStringLiteral("照片 %1 没有像素").arg(job.photoNumber));
   }
   if (photo.format() != QImage::Format_RGB32) {
     photo.convertTo(QImage::Format_RGB32);
   }
+  QSize units = PhotoUnits(photo);
 
   if (job.paperIndex == kPaper4x8) {
     // The photo takes three quarters of the sheet; text and QR code land on the whole sheet.
@@ -127,38 +141,61 @@ tl::expected<ComposedPhoto, QString> composePhoto(QImage& photo, QSize page, con
     {
       QPainter painter(&sheet);
       painter.setClipRect(QRect(QPoint(0, 0), box)); // fill mode must not spill into the text quarter
-      DrawBitmapScaled(photo, painter, PlacementOnPage(photo.size(), box, settings.PrintMode));
+      DrawBitmapScaled(photo, painter, PlacementOnPage(units, box, settings.PrintMode));
     }
     photo = std::move(sheet);
+    units = photo.size();
   }
 
-  const QPoint crop = CropOffsets(photo.size(), page, settings.PrintMode);
-
-  if (!assets.frame.isNull()) {
-    if (FrameNeedsTurn(photo.size(), assets.frame.size())) {
-      RotateBitmap90(assets.frame);
+  const QPoint crop = CropOffsets(units, page, settings.PrintMode);
+  const auto inPhotoUnits = [&photo, units](QPainter& painter) {
+    if (photo.size() != units) {
+      painter.scale(double(photo.width()) / units.width(), double(photo.height()) / units.height());
     }
+  };
+
+  if (!assets.framePath.isEmpty()) {
     const QRectF window = settings.PrintMode == 0
-                              ? QRectF(0, 0, photo.width(), photo.height())
-                              : QRectF(crop.x(), crop.y(), photo.width() - 2.0 * crop.x(), photo.height() - 2.0 * crop.y());
-    QPainter painter(&photo);
-    DrawBitmapScaled(assets.frame, painter, window);
+                              ? QRectF(0, 0, units.width(), units.height())
+                              : QRectF(crop.x(), crop.y(), units.width() - 2.0 * crop.x(), units.height() - 2.0 * crop.y());
+    // The frame comes scaled to the window's pixels, whole pixels so that drawing it is a plain
+    // blend; the cache keeps it so for the next sheet with this frame.
+    const double sx = double(photo.width()) / units.width();
+    const double sy = double(photo.height()) / units.height();
+    const QRect pixels(QPoint(static_cast<int>(roundHalfEven(window.left() * sx)),
+                              static_cast<int>(roundHalfEven(window.top() * sy))),
+                       QPoint(static_cast<int>(roundHalfEven(window.right() * sx)) - 1,
+                              static_cast<int>(roundHalfEven(window.bottom() * sy)) - 1));
+    if (!pixels.isEmpty()) {
+      auto frame = frames.scaled(assets.framePath, FrameNeedsTurn(units, assets.frameSize), pixels.size());
+      if (!frame) {
+        return failure(QStringLiteral("相框：") + frame.error().reason);
+      }
+      QPainter painter(&photo);
+      painter.drawImage(pixels.topLeft(), *frame);
+    }
   }
 
   const QPoint margins = TextMargins(kind, settings.TextLeftMargins, settings.TextBottomMargins);
   const int left = crop.x() + margins.x() + 50;
-  const int top = photo.height() - crop.y() - margins.y() - 50;
-  const QRectF reference = DrawPhotoText(photo, job.photoNumber, left, top, settings);
+  const int top = units.height() - crop.y() - margins.y() - 50;
+  QRectF reference;
+  {
+    QPainter painter(&photo);
+    inPhotoUnits(painter);
+    reference = DrawPhotoText(painter, units.width(), job.photoNumber, left, top, settings);
+  }
 
   if (settings.PrintQrcode && !assets.qr.isNull()) {
     QPainter painter(&photo);
-    DrawBitmapScaled(assets.qr, painter, QrCodeSquare(photo.size(), job.paperIndex, settings.QrcodeScale, left, reference));
+    inPhotoUnits(painter);
+    DrawBitmapScaled(assets.qr, painter, QrCodeSquare(units, job.paperIndex, settings.QrcodeScale, left, reference));
   }
 
   // Text and QR code were drawn along the photo's own bottom edge; only now does it turn. The
   // turn itself is made after scaling to the page, on far fewer pixels (prepareForDevice).
-  const bool turn = IsLandscape(photo.size()) != IsLandscape(page);
-  return ComposedPhoto{PlacementOnPage(turn ? photo.size().transposed() : photo.size(), page, settings.PrintMode), turn};
+  const bool turn = IsLandscape(units) != IsLandscape(page);
+  return ComposedPhoto{PlacementOnPage(turn ? units.transposed() : units, page, settings.PrintMode), turn};
 }
 
 // Scales (then turns) the composed photo to its device rectangle.
@@ -171,6 +208,7 @@ tl::expected<PreparedPage, QString> prepareForDevice(const QImage& photo, const 
   const QSize unturned = composed.turn ? size.transposed() : size;
   QImage bits =
       photo.size() == unturned ? photo : photo.scaled(unturned, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  ClearPhotoUnits(bits);
   if (bits.isNull()) {
     return failure(QStringLiteral("内存不足，无法把照片缩放到 %1 x %2").arg(size.width()).arg(size.height()));
   }
@@ -302,7 +340,8 @@ ComposeResult composeAndPrint(const ComposeEnvironment& environment, const QStri
     }
     for (qsizetype i = 0; i < photos.size(); ++i) {
       const SheetPhoto& photo = photos[i];
-      const auto composed = composePhoto(*photo.bitmap, canvas->size(), photo.job, std::move(assets[i]), kind, settings);
+      const auto composed = composePhoto(*photo.bitmap, canvas->size(), photo.job, std::move(assets[i]), kind, settings,
+                                         framesOf(environment));
       if (!composed) {
         return tl::unexpected(composed.error());
       }
@@ -321,7 +360,8 @@ ComposeResult composeAndPrint(const ComposeEnvironment& environment, const QStri
   QList<PreparedPage> pages;
   for (qsizetype i = 0; i < photos.size(); ++i) {
     const SheetPhoto& photo = photos[i];
-    const auto composed = composePhoto(*photo.bitmap, page, photo.job, std::move(assets[i]), kind, settings);
+    const auto composed = composePhoto(*photo.bitmap, page, photo.job, std::move(assets[i]), kind, settings,
+                                         framesOf(environment));
     if (!composed) {
       return tl::unexpected(composed.error());
     }

@@ -11,6 +11,7 @@
 
 #include <tl/expected.hpp>
 
+class FramePictureCache;
 class PrinterBackend;
 
 // One photo of a combined print (two jobs printed as one document).
@@ -32,6 +33,7 @@ struct ComposeEnvironment {
   PrinterBackend* backend = nullptr; // not used when exporting
   ComposeSettings settings;
   AddLogFunction addLog;       // empty: the station's operation log (AddLog)
+  FramePictureCache* frames = nullptr; // null: the process-wide frame cache
 };
 
 // An error names the reason; the print thread logs it and retries the job later. Nothing is

@@ -66,3 +66,26 @@ QRectF QrCodeSquare(QSize photo, int paperIndex, int qrcodeScale, double textLef
                       qrcodeScale / 100.0;
   return {photo.width() - (textLeft + side), textReference.y() - (side + 20), side, side};
 }
+
+QSize PhotoPixelsForPage(QSize photoUnits, QSize page, int paperIndex, int printMode) {
+  if (photoUnits.isEmpty() || page.isEmpty()) {
+    return photoUnits;
+  }
+  QSize needed;
+  bool turned = false;
+  if (paperIndex == kPaper4x8) {
+    // Drawn into the photo box at its float placement.
+    const QRectF placement = PlacementOnPage(photoUnits, FourByEightPhotoBox(page), printMode);
+    needed = QSize(static_cast<int>(std::ceil(placement.width())), static_cast<int>(std::ceil(placement.height())));
+  } else {
+    // Sent as the device rectangle: a photo of exactly that size is sent without scaling again.
+    const QSize onPage = SizeAsOnPage(photoUnits, page);
+    const DeviceRect device = ToDeviceRect(PlacementOnPage(onPage, page, printMode));
+    needed = QSize(device.right - device.left, device.bottom - device.top);
+    turned = onPage != photoUnits;
+  }
+  if (turned) {
+    needed.transpose();
+  }
+  return needed.boundedTo(photoUnits);
+}

@@ -39,3 +39,8 @@ enum class ComposerKind { Single, Combined };
 // edge `textLeft` from the photo's right, its bottom 20 pixels above the text reference.
 [[nodiscard]] QRectF QrCodeSquare(QSize photo, int paperIndex, int qrcodeScale, double textLeft,
                                   const QRectF& textReference);
+
+// The photo pixels a sheet needs at most: the device rectangle the photo (photoUnits,
+// standing as taken) is sent to on a page of `page` pixels, in the photo's own orientation;
+// on 4 x 8 paper its size in the photo box, rounded up. Never more than the photo has.
+[[nodiscard]] QSize PhotoPixelsForPage(QSize photoUnits, QSize page, int paperIndex, int printMode);

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -140,7 +142,9 @@ bool swapsAxes(QImageIOHandler::Transformations transformation) {
 
 // path names the picture in reasons only.
 // percent > 0: that share of the picture's width and height (each rounded), decoded at that size.
-ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSize& bounds, int percent = 0) {
+// exact (upright) valid: decoded at exactly that size.
+ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSize& bounds, int percent = 0,
+                                const QSize& exact = QSize()) {
   InitialiseImageDecoding();
   if (bytes.isEmpty()) {
     return tl::unexpected(cannotDecode(path, QStringLiteral("文件是空的")));
@@ -160,7 +164,11 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
   bool scaleAfterwards = false;
   if (size.isValid()) {
     QSize outputSize = size;
-    if (percent > 0 && percent != 100) {
+    if (exact.isValid() && !exact.isEmpty()) {
+      // JPEG: the DCT scale that still covers it, then Qt's smooth scaling to the exact size.
+      outputSize = swapsAxes(reader.transformation()) ? exact.transposed() : exact;
+      reader.setScaledSize(outputSize);
+    } else if (percent > 0 && percent != 100) {
       outputSize = QSize(int(qMax(1L, roundHalfEven(size.width() * percent / 100.0))),
                          int(qMax(1L, roundHalfEven(size.height() * percent / 100.0))));
       reader.setScaledSize(outputSize);
@@ -241,13 +249,36 @@ ImageResult<QSize> UprightImageSize(const QByteArray& bytes, const QString& name
   return swapsAxes(reader.transformation()) ? size.transposed() : size;
 }
 
-ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const TColorTemplate* colorTemplate) {
-  auto decoded = DecodeImageFile(path);
-  if (!decoded) {
-    return decoded;
+namespace {
+
+// Kept in the picture's text, which Qt carries through copies, conversions, scaling and turns,
+// and which no painting looks at.
+const QString kPhotoUnitsKey = QStringLiteral("OrtivoPhotoUnits");
+
+// Decoded pixels (upright, before the job's rotation) that cover `needed` (after it), in the
+// photo's proportions; an invalid size when the whole photo is wanted anyway.
+QSize coveringDecodeSize(QSize upright, int quarterTurns, QSize needed) {
+  const QSize units = quarterTurns % 2 != 0 ? upright.transposed() : upright;
+  if (!needed.isValid() || needed.isEmpty() || units.isEmpty()) {
+    return {};
   }
-  QImage photo = std::move(*decoded);
-  if (const int quarterTurns = QuarterTurnsFor(rotation); quarterTurns != 0) {
+  const double scale = std::max(double(needed.width()) / units.width(), double(needed.height()) / units.height());
+  if (scale >= 1.0) {
+    return {};
+  }
+  // Rounded up: never a pixel short of the box on either side.
+  QSize covering(std::min(units.width(), static_cast<int>(std::ceil(units.width() * scale - 1e-9))),
+                 std::min(units.height(), static_cast<int>(std::ceil(units.height() * scale - 1e-9))));
+  // A box of the photo's proportions up to rounding (a page's device rectangle) is taken
+  // exactly, so that its user need not scale the photo a second time.
+  if (std::abs(covering.width() - needed.width()) <= 1 && std::abs(covering.height() - needed.height()) <= 1) {
+    covering = needed;
+  }
+  return quarterTurns % 2 != 0 ? covering.transposed() : covering;
+}
+
+ImageResult<QImage> prepareForPrint(QImage photo, int quarterTurns, const TColorTemplate* colorTemplate) {
+  if (quarterTurns != 0) {
     photo = photo.transformed(QTransform().rotate(90.0 * quarterTurns));
   }
   photo.convertTo(QImage::Format_RGB32);
@@ -258,8 +289,80 @@ ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const T
   return photo;
 }
 
+std::optional<TColorTemplate> templateAt(int colorTemplateIndex) {
+  return colorTemplateIndex == -1 ? std::nullopt : ColorTemplates().at(colorTemplateIndex);
+}
+
+} // namespace
+
+ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const TColorTemplate* colorTemplate) {
+  auto decoded = DecodeImageFile(path);
+  if (!decoded) {
+    return decoded;
+  }
+  return prepareForPrint(std::move(*decoded), QuarterTurnsFor(rotation), colorTemplate);
+}
+
 ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, int colorTemplateIndex) {
-  const std::optional<TColorTemplate> colorTemplate =
-      colorTemplateIndex == -1 ? std::nullopt : ColorTemplates().at(colorTemplateIndex);
+  const std::optional<TColorTemplate> colorTemplate = templateAt(colorTemplateIndex);
   return LoadPhotoForPrint(path, rotation, colorTemplate ? &*colorTemplate : nullptr);
+}
+
+ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, const TColorTemplate* colorTemplate,
+                                      const PhotoPixelsNeeded& needed) {
+  auto bytes = readWhole(path);
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  const int quarterTurns = QuarterTurnsFor(rotation);
+  QSize decodeSize;
+  QSize units;
+  if (needed) {
+    // A header that tells no size (or a format that cannot scale) is simply decoded whole.
+    // A picture too large to decode whole is refused as before, not printed from a reduced
+    // decode: a forged header must not pass as a photo.
+    const auto upright = UprightImageSize(*bytes, path);
+    if (upright && qint64{upright->width()} * upright->height() * 4 <=
+                       qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024) {
+      units = quarterTurns % 2 != 0 ? upright->transposed() : *upright;
+      decodeSize = coveringDecodeSize(*upright, quarterTurns, needed(units));
+    }
+  }
+  auto decoded = decodeBytes(std::move(*bytes), path, QSize(), 0, decodeSize);
+  if (!decoded) {
+    return decoded;
+  }
+  auto prepared = prepareForPrint(std::move(*decoded), quarterTurns, colorTemplate);
+  if (prepared && decodeSize.isValid() && prepared->size() != units) {
+    prepared->setText(kPhotoUnitsKey, QStringLiteral("%1x%2").arg(units.width()).arg(units.height()));
+  }
+  return prepared;
+}
+
+ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, int colorTemplateIndex,
+                                      const PhotoPixelsNeeded& needed) {
+  const std::optional<TColorTemplate> colorTemplate = templateAt(colorTemplateIndex);
+  return LoadPhotoForPrint(path, rotation, colorTemplate ? &*colorTemplate : nullptr, needed);
+}
+
+QSize PhotoUnits(const QImage& photo) {
+  const QString text = photo.text(kPhotoUnitsKey);
+  if (!text.isEmpty()) {
+    const QStringList sides = text.split(u'x');
+    bool wide = false;
+    bool high = false;
+    if (sides.size() == 2) {
+      const QSize units(sides[0].toInt(&wide), sides[1].toInt(&high));
+      if (wide && high && !units.isEmpty()) {
+        return units;
+      }
+    }
+  }
+  return photo.size();
+}
+
+void ClearPhotoUnits(QImage& photo) {
+  if (!photo.text(kPhotoUnitsKey).isEmpty()) {
+    photo.setText(kPhotoUnitsKey, QString());
+  }
 }

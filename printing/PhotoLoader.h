@@ -8,6 +8,8 @@
 
 #include <tl/expected.hpp>
 
+#include <functional>
+
 // The program's one picture decoder: photos for printing, previews, uploads and thumbnails,
 // frames and QR pictures all come through here, so that every picture is read the same way:
 // the file is read whole (and closed at once), decoded from memory under one allocation
@@ -69,3 +71,24 @@ void InitialiseImageDecoding();
 // The same with a template index into the process-wide list; -1 or an index outside the
 // list means no template.
 [[nodiscard]] ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, int colorTemplateIndex);
+
+// The pixels a use of a photo needs, given the photo's full size as it stands after the job's
+// rotation (photo units); an empty size asks for the whole photo.
+using PhotoPixelsNeeded = std::function<QSize(QSize photoUnits)>;
+
+// LoadPhotoForPrint decoding only as many pixels as `needed` asks for: a JPEG is decoded at the
+// smallest DCT scale (1/2, 1/4, 1/8) that still covers them and scaled smoothly to cover them
+// exactly, keeping its proportions; rotation and colour template then work on the fewer pixels.
+// The result remembers the full size it stands for (PhotoUnits), so that everything placed on it
+// in photo units (text, margins, QR code) lands where it would on the whole photo.
+[[nodiscard]] ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation,
+                                                    const TColorTemplate* colorTemplate,
+                                                    const PhotoPixelsNeeded& needed);
+[[nodiscard]] ImageResult<QImage> LoadPhotoForPrint(const QString& path, int rotation, int colorTemplateIndex,
+                                                    const PhotoPixelsNeeded& needed);
+
+// The full size, upright and turned, that a loaded photo's pixels stand for: its own size
+// unless it was decoded smaller.
+[[nodiscard]] QSize PhotoUnits(const QImage& photo);
+// Forgets the full size: the pixels are all there is (a composed or scaled result).
+void ClearPhotoUnits(QImage& photo);

@@ -6,7 +6,13 @@
 #include <QPainter>
 
 QRectF DrawPhotoText(QImage& photo, const QString& photoNumber, int left, int top, const ComposeSettings& settings) {
-  QRectF layout(left, top, photo.width() - 2.0 * left, 100);
+  QPainter painter(&photo);
+  return DrawPhotoText(painter, photo.width(), photoNumber, left, top, settings);
+}
+
+QRectF DrawPhotoText(QPainter& painter, int photoWidth, const QString& photoNumber, int left, int top,
+                     const ComposeSettings& settings) {
+  QRectF layout(left, top, photoWidth - 2.0 * left, 100);
   QRectF reference = layout;
   if (!settings.PrintInfo && !settings.PrintPhotoID) {
     return reference;
@@ -19,7 +25,6 @@ QRectF DrawPhotoText(QImage& photo, const QString& photoNumber, int left, int to
   style.outlinePasses = 2;
   style.outline = true;
 
-  QPainter painter(&photo);
   if (settings.PrintInfo) {
     const QDate date = settings.printDate.isValid() ? settings.printDate : QDate::currentDate();
     reference = DrawOutlinedText(painter, date.toString(QStringLiteral("yyyy-MM-dd")), layout, false,

@@ -65,6 +65,9 @@ public:
   // Prints the loaded media still allows, as the printer's spooler last reported it;
   // -1 when unknown.
   [[nodiscard]] virtual int mediaRemaining(const QString& /*printer*/) const { return -1; }
+  // The resolution (dpi) documents on the printer are painted at, known before one is begun,
+  // so that photos are decoded at the size their page needs; 0 when unknown.
+  [[nodiscard]] virtual int printResolution(const QString& /*printer*/) const { return 0; }
   // Opens a document on the printer; nullptr when no device can be opened on it.
   // paperKey selects a form of paperForms() (empty: the printer's current form).
   [[nodiscard]] virtual std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,

@@ -98,6 +98,11 @@ int VirtualPrinterBackend::mediaRemaining(const QString& printer) const {
   return found ? found->mediaRemaining : -1;
 }
 
+int VirtualPrinterBackend::printResolution(const QString& printer) const {
+  const auto found = find(printer);
+  return found ? found->dpi : 0;
+}
+
 void VirtualPrinterBackend::useMedia(const QString& iniPath, const QString& section, int prints) {
   ProfileFile::update(iniPath, [&](ProfileFile& file) {
     const int left = file.readInteger(section, kMediaRemaining, -1);

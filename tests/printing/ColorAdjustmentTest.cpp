@@ -111,6 +111,53 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TColorTemplate& t) { t.RGBLevels.OutHighlight = 128; t.Hue = 180; t.Contrast = 100; },
                   qRgb(255, 0, 0), qRgb(0, 211, 211)}));
 
+// Results whose true value is an exact half, where arithmetic in floating point lands a hair
+// to either side. Every one must go to the even neighbour, exactly.
+struct HalfCase {
+  const char* what;
+  std::function<void(TColorTemplate&)> setUp;
+  QRgb input;
+  QRgb expected;
+};
+
+void PrintTo(const HalfCase& c, std::ostream* os) { *os << c.what; }
+
+class ColorTemplateHalves : public ::testing::TestWithParam<HalfCase> {};
+
+TEST_P(ColorTemplateHalves, RoundToEven) {
+  const HalfCase& c = GetParam();
+  TColorTemplate t;
+  c.setUp(t);
+  // The pixel sits in the short last block of a row, amid ordinary ones.
+  QImage image = noise(100, 2);
+  image.setPixel(70, 1, c.input);
+  ApplyColorTemplate(image, t);
+  const QRgb out = image.pixel(70, 1);
+  EXPECT_EQ(qRed(out), qRed(c.expected));
+  EXPECT_EQ(qGreen(out), qGreen(c.expected));
+  EXPECT_EQ(qBlue(out), qBlue(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ColorTemplateHalves,
+    ::testing::Values(
+        // x = 55 / 200, 20 x x = 5.5
+        HalfCase{"contrast 55 on grey 20 gives 26", [](TColorTemplate& t) { t.Contrast = 55; },
+                 qRgb(20, 20, 20), qRgb(26, 26, 26)},
+        // (v - 20) x 255 / 200: 25.5, 127.5 and 229.5
+        HalfCase{"levels 20..220 map 40 to 26, 120 to 128 and 200 to 230",
+                 [](TColorTemplate& t) { t.RGBLevels.Shadow = 20; t.RGBLevels.Highlight = 220; },
+                 qRgb(40, 120, 200), qRgb(26, 128, 230)},
+        // max 105, min 1, den 106: alpha = 2 / 104; green 27 - 26 / 52 = 26.5
+        HalfCase{"saturation +100 takes 26.5 to 26", [](TColorTemplate& t) { t.Saturat = 100; },
+                 qRgb(1, 27, 105), qRgb(0, 26, 106)},
+        // h = 4 - 3 / 11 + 1 / 2, k = 4, t = 11 x (1 - 2.5 / 11) = 8.5, red = 11 - 8.5
+        HalfCase{"hue 30 takes red 2.5 to 2", [](TColorTemplate& t) { t.Hue = 30; },
+                 qRgb(0, 3, 11), qRgb(2, 0, 11)},
+        // h = 4.5 - 6 / 247, t = 247 - 117.5, red = 117.5
+        HalfCase{"hue 30 takes red 117.5 to 118", [](TColorTemplate& t) { t.Hue = 30; },
+                 qRgb(0, 6, 247), qRgb(118, 0, 247)}));
+
 TEST(ApplyColorTemplate, DefaultTemplateChangesNothing) {
   const QImage original = noise(64, 48);
   QImage image = original;

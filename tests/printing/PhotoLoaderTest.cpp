@@ -181,6 +181,42 @@ TEST_F(PhotoLoader, HonoursExifOrientationForPrintsAndThumbnails) {
   EXPECT_GT(qRed(thumbnail->pixel(37, 5)), 200);
 }
 
+TEST_F(PhotoLoader, DecodesOnlyThePixelsAPrintNeedsTurnedAsTheWholePhoto) {
+  // Orientation 6 and the job's own quarter turn: 800 x 600 (red left, blue right) stands
+  // upright as 600 x 800 (red on top) and after the turn as 800 x 600 with red on the right.
+  const QString path = write(QStringLiteral("camera.jpg"), withExifOrientation(encode(halves(800, 600), "jpg"), 6));
+  QSize asked;
+  const auto photo = LoadPhotoForPrint(path, 90, nullptr, [&asked](QSize units) {
+    asked = units;
+    return QSize(150, 90);
+  });
+  ASSERT_TRUE(photo.has_value());
+  EXPECT_EQ(asked, QSize(800, 600));
+  EXPECT_EQ(PhotoUnits(*photo), QSize(800, 600));
+  EXPECT_EQ(photo->size(), QSize(150, 113)) << "covers 150 x 90 in the photo's proportions";
+  EXPECT_EQ(photo->format(), QImage::Format_RGB32);
+  EXPECT_GT(qBlue(photo->pixel(20, 56)), 200);
+  EXPECT_GT(qRed(photo->pixel(130, 56)), 200);
+  const auto whole = LoadPhotoForPrint(path, 90, nullptr);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_GT(qBlue(whole->pixel(100, 300)), 200) << "turned the same way as the whole photo";
+
+  // Nothing to gain (or an empty answer): decoded whole, standing for itself.
+  for (const QSize needed : {QSize(800, 600), QSize()}) {
+    const auto full = LoadPhotoForPrint(path, 0, nullptr, [needed](QSize) { return needed; });
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(full->size(), QSize(600, 800));
+    EXPECT_EQ(PhotoUnits(*full), full->size());
+  }
+}
+
+TEST_F(PhotoLoader, APhotoTooLargeToDecodeWholeIsNotPrintedFromAReducedDecode) {
+  const QString forged = write(QStringLiteral("forged.jpg"), withForgedSize(encode(halves(64, 48), "jpg")));
+  const auto photo = LoadPhotoForPrint(forged, 0, nullptr, [](QSize) { return QSize(600, 400); });
+  ASSERT_FALSE(photo.has_value());
+  EXPECT_EQ(photo.error().kind, ImageLoadError::Kind::CannotDecode);
+}
+
 TEST_F(PhotoLoader, ThumbnailsNeverEnlargeAndWorkBeyondTheFullDecodeLimit) {
   const QString small = write(QStringLiteral("small.jpg"), encode(halves(40, 30), "jpg"));
   EXPECT_EQ(DecodeImageFileScaled(small, QSize(100, 100))->size(), QSize(40, 30));

@@ -1,7 +1,7 @@
 ortivo_add_test(printing_imaging_tests
   SOURCES
-    ColorAdjustmentTest.cpp ColorTemplateFileTest.cpp ComposedSheetGalleryTest.cpp ImageProbe.h
-    PageComposerTest.cpp PageLayoutTest.cpp PhotoGeometryTest.cpp PhotoLoaderTest.cpp PhotoTextTest.cpp
+    ColorAdjustmentTest.cpp ColorTemplateFileTest.cpp ComposedSheetGalleryTest.cpp FramePictureCacheTest.cpp ImageProbe.h
+    PageAtNeededSizeTest.cpp PageComposerTest.cpp PageLayoutTest.cpp PhotoGeometryTest.cpp PhotoLoaderTest.cpp PhotoTextTest.cpp
     PreviewImagingTest.cpp
     RecordingPrinterBackend.h
   LIBS ortivo_printing)
