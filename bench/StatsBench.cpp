@@ -3,6 +3,7 @@
 #include "XlsxExport.h"
 #include "records/LocalRecordDatabase.h"
 #include "records/LocalStatistics.h"
+#include "statistics/StatRowsModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,10 +11,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QCoreApplication>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -70,48 +73,58 @@ int runStatsBench(const QStringList&) {
   const DateRange year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
   std::vector<double> listTimes;
   StatRows rows;
-  QTreeWidget list;
-  list.setUniformRowHeights(true);
-  list.setHeaderLabels(TabCaptions(StatTab::Print));
+  // The window's own list of the print tab, shown, so that its layout and first paint count.
+  const std::unique_ptr<QTreeView> list(NewStatisticsList(StatTab::Print, nullptr));
+  StatRowsModel* model = StatisticsRowsOf(list.get());
+  list->resize(1000, 480);
+  list->show();
+  QCoreApplication::processEvents();
   for (int r = 0; r < kRepeats; ++r) {
     timer.restart();
     rows = QueryLocalStatistics(db.connectionName(), StatTab::Print, year, {}).value_or(StatRows{});
-    // As the window fills its list: cleared, then every row at once.
-    list.clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const StatRow& row : rows) {
-      items.append(new QTreeWidgetItem(row));
-    }
-    list.addTopLevelItems(items);
+    // As the window fills its tab: the rows replace the list's, the totals are counted.
+    model->setRows(rows);
+    const QStringList totals = TotalTexts(StatTab::Print, TotalsOf(StatTab::Print, rows));
+    list->repaint();
     listTimes.push_back(timer.nsecsElapsed() / 1e9);
+    if (totals.isEmpty()) {
+      return 1;
+    }
   }
   std::printf("print query + list fill: %lld rows, median %.3f s of %d (target <= 1 s)\n",
               static_cast<long long>(rows.size()), median(listTimes), kRepeats);
 
+  // Export and peer taken in turns, so that a busy moment of the machine meets both alike.
   const QString xlsx = QDir(dir.path()).filePath(QStringLiteral("print.xlsx"));
-  XlsxSheet sheet{QStringLiteral("打印记录2026-12-31"), TabCaptions(StatTab::Print), {}, rows, {}};
-  timer.restart();
-  const auto error = WriteXlsx(xlsx, sheet, {});
-  const double exportSeconds = timer.nsecsElapsed() / 1e9;
-  if (error) {
-    std::printf("export failed: %s\n", qPrintable(*error));
-    return 1;
+  const XlsxSheet sheet{QStringLiteral("打印记录2026-12-31"), TabCaptions(StatTab::Print), {}, rows, {}};
+  std::vector<double> exportTimes;
+  std::vector<double> csvTimes;
+  for (int r = 0; r < 3; ++r) {
+    timer.restart();
+    const auto error = WriteXlsx(xlsx, sheet, {});
+    exportTimes.push_back(timer.nsecsElapsed() / 1e9);
+    if (error) {
+      std::printf("export failed: %s\n", qPrintable(*error));
+      return 1;
+    }
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QDir(dir.path()).filePath(QStringLiteral("print.csv")));
+    timer.restart();
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-csv"), QDir(dir.path()).filePath(QStringLiteral("Data.db")),
+                  QStringLiteral("select Mid, FileNo, PrintDateTime, Paper, PrintName, Type, Copies, Amount, ExtAmount, "
+                                 "ExtNotes from print where PrintDateTime between '2026-01-01 00:00:00' and "
+                                 "'2026-12-31 23:59:59' order by rowid")});
+    if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0) {
+      std::printf("sqlite3 -csv failed (is the sqlite3 package installed?)\n");
+      return 1;
+    }
+    csvTimes.push_back(timer.nsecsElapsed() / 1e9);
   }
-  QProcess sqlite;
-  sqlite.setStandardOutputFile(QDir(dir.path()).filePath(QStringLiteral("print.csv")));
-  timer.restart();
-  sqlite.start(QStringLiteral("sqlite3"),
-               {QStringLiteral("-csv"), QDir(dir.path()).filePath(QStringLiteral("Data.db")),
-                QStringLiteral("select Mid, FileNo, PrintDateTime, Paper, PrintName, Type, Copies, Amount, ExtAmount, "
-                               "ExtNotes from print where PrintDateTime between '2026-01-01 00:00:00' and "
-                               "'2026-12-31 23:59:59' order by rowid")});
-  if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0) {
-    std::printf("sqlite3 -csv failed (is the sqlite3 package installed?)\n");
-    return 1;
-  }
-  const double csvSeconds = timer.nsecsElapsed() / 1e9;
-  std::printf("export %lld rows: %.3f s; sqlite3 -csv of the same rows: %.3f s; ratio %.2f (target <= 3)\n",
+  const double exportSeconds = median(exportTimes);
+  const double csvSeconds = median(csvTimes);
+  std::printf("export %lld rows: median %.3f s; sqlite3 -csv of the same rows: median %.3f s; ratio %.2f "
+              "(target <= 3)\n",
               static_cast<long long>(rows.size()), exportSeconds, csvSeconds, exportSeconds / csvSeconds);
   return 0;
 }

@@ -3,22 +3,67 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr double kCmPerInch = 2.54;
 constexpr double kWidthFactor = 0.15; // list pixels to spreadsheet character widths
 
-bool isPlainNumber(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]+)?$"));
-  return pattern.match(text).hasMatch();
+// "-12.50" but not "007", "1e5", " 3" or a 16-digit file number, which stay text as listed:
+// the shape the list's money, count and number columns have.
+bool isPlainNumber(std::string_view text) {
+  std::size_t i = text.starts_with('-') ? 1 : 0;
+  const std::size_t integerStart = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    ++i;
+  }
+  const std::size_t integerDigits = i - integerStart;
+  if (integerDigits == 0 || integerDigits > 15 || (integerDigits > 1 && text[integerStart] == '0')) {
+    return false;
+  }
+  if (i == text.size()) {
+    return true;
+  }
+  if (text[i] != '.' || i + 1 == text.size()) {
+    return false;
+  }
+  for (++i; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return false;
+    }
+  }
+  return true;
 }
+
+// The cell texts as libxlsxwriter takes them: UTF-8, zero-terminated, in one buffer that every
+// cell reuses (a workbook of a year has a million cells).
+class Utf8Cell {
+public:
+  const char* operator()(QStringView text, QStringView prefix = {}) {
+    m_encoder.resetState();
+    m_buffer.resize(static_cast<std::size_t>(m_encoder.requiredSpace(prefix.size() + text.size())) + 1);
+    char* end = m_encoder.appendToBuffer(m_buffer.data(), prefix);
+    end = m_encoder.appendToBuffer(end, text);
+    *end = '\0';
+    m_size = static_cast<std::size_t>(end - m_buffer.data());
+    return m_buffer.data();
+  }
+  [[nodiscard]] std::string_view view() const { return {m_buffer.data(), m_size}; }
+
+private:
+  QStringEncoder m_encoder{QStringEncoder::Utf8};
+  std::vector<char> m_buffer;
+  std::size_t m_size = 0;
+};
 
 lxw_format* cellFormat(lxw_workbook* book, bool header, bool fraction) {
   lxw_format* format = workbook_add_format(book);
@@ -44,17 +89,23 @@ struct Formats {
   lxw_format* second;
 };
 
-lxw_error writeRow(lxw_worksheet* sheet, lxw_row_t row, const StatRow& cells, const Formats& formats) {
+lxw_error writeRow(lxw_worksheet* sheet, lxw_row_t row, const StatRow& cells, const Formats& formats, Utf8Cell& utf8) {
+  static const QString space(u' ');
   for (qsizetype c = 0; c < cells.size(); ++c) {
     const auto col = static_cast<lxw_col_t>(c);
-    const QString& text = cells[c];
     lxw_error error = LXW_NO_ERROR;
     if (c == 1) {
-      error = worksheet_write_string(sheet, row, col, (u' ' + text).toUtf8().constData(), formats.second);
-    } else if (isPlainNumber(text)) {
-      error = worksheet_write_number(sheet, row, col, text.toDouble(), formats.cell);
+      error = worksheet_write_string(sheet, row, col, utf8(cells[c], space), formats.second);
     } else {
-      error = worksheet_write_string(sheet, row, col, text.toUtf8().constData(), formats.cell);
+      const char* text = utf8(cells[c]);
+      const std::string_view plain = utf8.view();
+      double number = 0;
+      if (isPlainNumber(plain) &&
+          std::from_chars(plain.data(), plain.data() + plain.size(), number).ec == std::errc()) {
+        error = worksheet_write_number(sheet, row, col, number, formats.cell);
+      } else {
+        error = worksheet_write_string(sheet, row, col, text, formats.cell);
+      }
     }
     if (error != LXW_NO_ERROR) {
       return error;
@@ -100,9 +151,10 @@ std::optional<QString> writeBook(const QString& path, const XlsxSheet& data, con
   lxw_row_t row = 1;
   qsizetype written = 0;
   lxw_error error = LXW_NO_ERROR;
+  Utf8Cell utf8;
   const auto put = [&](const StatRow& cells) {
     worksheet_set_row(sheet, row, 30, nullptr);
-    error = writeRow(sheet, row, cells, formats);
+    error = writeRow(sheet, row, cells, formats, utf8);
     ++row;
     if (progress) {
       progress(++written, total);

@@ -34,8 +34,10 @@ Statement statementFor(StatTab tab, const DateRange& range, const StatFilter& fi
     s.values = {range.startText(), range.endText()};
     break;
   case StatTab::Print:
+    // "+" keeps the time index out: the list is in record order, and over weeks or a year the
+    // index walk plus a sort by rowid costs about twice a plain scan of the table in that order.
     s.text = QStringLiteral("select Mid, FileNo, PrintDateTime, Paper, PrintName, Type, Copies, Amount, ExtAmount, "
-                            "ExtNotes from print where PrintDateTime between ? and ?");
+                            "ExtNotes from print where +PrintDateTime between ? and ?");
     s.values = {range.startText(), range.endText()};
     addFilters(s, filter, true);
     break;

@@ -2,6 +2,7 @@
 
 #include "ClientConfig.h"
 #include "StatisticsTables.h"
+#include "statistics/StatRowsModel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -10,13 +11,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,16 +59,8 @@ ReportTabWidgets tabPage(QTabWidget* pages, StatTab tab, const char* listName, c
   auto* page = new QWidget(pages);
   auto* layout = new QVBoxLayout(page);
   ReportTabWidgets widgets;
-  widgets.list = new QTreeWidget(page);
+  widgets.list = NewStatisticsList(tab, page);
   widgets.list->setObjectName(QLatin1String(listName));
-  widgets.list->setRootIsDecorated(false);
-  widgets.list->setUniformRowHeights(true);
-  widgets.list->setAlternatingRowColors(true);
-  widgets.list->setHeaderLabels(TabCaptions(tab));
-  widgets.list->header()->setDefaultSectionSize(tab == StatTab::Financial ? 80 : 100);
-  if (tab == StatTab::Upload) {
-    widgets.list->setColumnWidth(1, 300);
-  }
   layout->addWidget(widgets.list, 1);
   auto* bottom = new QHBoxLayout;
   for (const QString& text : TotalTexts(tab, StatTotals{})) {

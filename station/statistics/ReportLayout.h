@@ -12,12 +12,12 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
 
 // The statistics window's controls, named and placed as the operators know them; the window
 // gives them their behaviour.
 struct ReportTabWidgets {
-  QTreeWidget* list = nullptr;
+  QTreeView* list = nullptr; // over a StatRowsModel
   QList<QLabel*> totals;
   QPushButton* refresh = nullptr;
   QPushButton* exporter = nullptr;

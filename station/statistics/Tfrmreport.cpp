@@ -14,19 +14,19 @@
 #include "records/LocalStatistics.h"
 #include "shell/IPrompter.h"
 #include "statistics/ReportLayout.h"
+#include "statistics/StatRowsModel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -93,6 +93,7 @@ Tfrmreport::Tfrmreport(IPrompter& prompter, Hooks hooks, QWidget* parent)
   m_spbExcel = widgets.spbExcel;
   for (int t = 0; t < 4; ++t) {
     m_tabs[static_cast<size_t>(t)].list = widgets.tabs[static_cast<size_t>(t)].list;
+    m_tabs[static_cast<size_t>(t)].rows = StatisticsRowsOf(widgets.tabs[static_cast<size_t>(t)].list);
     m_tabs[static_cast<size_t>(t)].totals = widgets.tabs[static_cast<size_t>(t)].totals;
     m_queryButtons << widgets.tabs[static_cast<size_t>(t)].refresh << widgets.tabs[static_cast<size_t>(t)].exporter;
   }
@@ -254,13 +255,7 @@ void Tfrmreport::onReply(qint64 wParam, const MessagePayload& payload) {
 
 void Tfrmreport::fill(StatTab tab, const StatRows& rows) {
   TabWidgets& widgets = m_tabs[static_cast<size_t>(tab)];
-  widgets.list->clear();
-  QList<QTreeWidgetItem*> items;
-  items.reserve(rows.size());
-  for (const StatRow& row : rows) {
-    items.append(new QTreeWidgetItem(row));
-  }
-  widgets.list->addTopLevelItems(items);
+  widgets.rows->setRows(rows);
   if (rows.isEmpty()) {
     return; // the totals of the last filled list stay, as the operators know it
   }
@@ -272,7 +267,7 @@ void Tfrmreport::fill(StatTab tab, const StatRows& rows) {
 
 void Tfrmreport::clearTab(StatTab tab) {
   TabWidgets& widgets = m_tabs[static_cast<size_t>(tab)];
-  widgets.list->clear();
+  widgets.rows->clear();
   const QStringList texts = TotalTexts(tab, StatTotals{});
   for (qsizetype i = 0; i < texts.size() && i < widgets.totals.size(); ++i) {
     widgets.totals[i]->setText(texts[i]);
@@ -285,8 +280,8 @@ void Tfrmreport::exportShown() {
     return;
   }
   const StatTab tab = shownTab();
-  QTreeWidget* list = m_tabs[static_cast<size_t>(tab)].list;
-  if (list->topLevelItemCount() == 0) {
+  const TabWidgets& widgets = m_tabs[static_cast<size_t>(tab)];
+  if (widgets.rows->rowCount() == 0) {
     return;
   }
   const QString path = m_hooks.chooseExportFile();
@@ -296,18 +291,10 @@ void Tfrmreport::exportShown() {
   XlsxSheet sheet;
   sheet.name = SheetPrefix(tab) + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   sheet.captions = TabCaptions(tab);
-  for (int c = 0; c < list->columnCount(); ++c) {
-    sheet.columnWidthsPx << list->columnWidth(c);
+  for (int c = 0; c < widgets.rows->columnCount(); ++c) {
+    sheet.columnWidthsPx << widgets.list->columnWidth(c);
   }
-  sheet.rows.reserve(list->topLevelItemCount());
-  for (int r = 0; r < list->topLevelItemCount(); ++r) {
-    const QTreeWidgetItem* item = list->topLevelItem(r);
-    StatRow row;
-    for (int c = 0; c < list->columnCount(); ++c) {
-      row << item->text(c);
-    }
-    sheet.rows.append(row);
-  }
+  sheet.rows = widgets.rows->rows(); // shared with the list, not copied
   if (tab == StatTab::Print) {
     sheet.summary = printSummary(TotalsOf(tab, sheet.rows));
   }

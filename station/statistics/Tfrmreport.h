@@ -21,7 +21,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
+class StatRowsModel;
 
 // "数据统计": uploads, prints, daily financial totals and scrapped paper of a date range, from
 // the service or from the local record database, each exportable to a spreadsheet. Queries
@@ -52,7 +53,8 @@ public:
 
 private:
   struct TabWidgets {
-    QTreeWidget* list = nullptr;
+    QTreeView* list = nullptr;
+    StatRowsModel* rows = nullptr;
     QList<QLabel*> totals;
   };
 

@@ -97,3 +97,32 @@ TEST(XlsxExport, WorkbookReopensWithSheetCaptionsAndNumbers) {
   EXPECT_TRUE(WriteXlsx(dir.filePath(QStringLiteral("bad.xlsx")), sheet, {}));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.xlsx"))));
 }
+
+// Only plain decimals become number cells: a file number with leading zeros, an exponent, a
+// trailing point or more digits than a double holds exactly stay text as the list shows them.
+TEST(XlsxExport, OnlyPlainDecimalsBecomeNumbers) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cells.xlsx"));
+  XlsxSheet sheet{QStringLiteral("cells"), {}, {}, {}, {}};
+  sheet.rows = {row("-1.5|second|007|1e5|12.|1234567890123456|123456789012345|0|-|3,5|张三|-0.25")};
+  ASSERT_FALSE(WriteXlsx(path, sheet, {}));
+  const QString xml = zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  const auto cell = [&xml](const char* reference) {
+    const qsizetype start = xml.indexOf(QStringLiteral("<c r=\"%1\"").arg(QLatin1String(reference)));
+    return start < 0 ? QString() : xml.mid(start, xml.indexOf(QStringLiteral("</c>"), start) - start);
+  };
+  const QStringList numbers{QStringLiteral("A2"), QStringLiteral("G2"), QStringLiteral("H2"), QStringLiteral("L2")};
+  const QStringList texts{QStringLiteral("B2"), QStringLiteral("C2"), QStringLiteral("D2"), QStringLiteral("E2"),
+                          QStringLiteral("F2"), QStringLiteral("I2"), QStringLiteral("J2"), QStringLiteral("K2")};
+  for (const QString& reference : numbers) {
+    EXPECT_TRUE(cell(qPrintable(reference)).contains(QStringLiteral("<v>"))) << qPrintable(cell(qPrintable(reference)));
+  }
+  for (const QString& reference : texts) {
+    EXPECT_TRUE(cell(qPrintable(reference)).contains(QStringLiteral("inlineStr")))
+        << qPrintable(reference) << ' ' << qPrintable(cell(qPrintable(reference)));
+  }
+  EXPECT_TRUE(cell("A2").contains(QStringLiteral("<v>-1.5</v>")));
+  EXPECT_TRUE(cell("L2").contains(QStringLiteral("<v>-0.25</v>")));
+  EXPECT_TRUE(cell("B2").contains(QStringLiteral(" second")));
+  EXPECT_TRUE(cell("K2").contains(QStringLiteral("张三")));
+}

@@ -5,10 +5,18 @@
 #include "shell/TfrmMain.h"
 #include "import/ImportTexts.h"
 #include "import/WatchedFolderImport.h"
+#include "pages/PageController.h"
+#include "pages/TFrameThumb.h"
+#include "pages/ThumbnailGrid.h"
+#include "pages/ThumbnailPages.h"
+#include "ScriptedPrompter.h"
+#include "shell/ThumbArea.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImageReader>
+#include <QPushButton>
+#include <QTest>
 
 // The import as the main window runs it: its reaction to the settings and its place in the
 // window's end sequence.
@@ -47,6 +55,50 @@ TEST_F(ImportWindow, AWatchedFolderTurnedOnInTheSettingsWorksWithoutARestart) {
   EditClientConfig([](TClientConfig& config) { config.MonitorFolder = false; });
   SettingsAccess::notifyClosed(window.hooks().settings, {ClientConfig().Layout, false});
   EXPECT_FALSE(window.import().watchedFolder().isWatching());
+  window.FormDestroy();
+}
+
+class NeverActivated final : public QObject {
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowActivate;
+  }
+};
+
+// The station as it starts on a kiosk display without a window manager: shown full screen but
+// never activated, nothing imported yet. The first photo of the watched folder shows in the
+// first cell at once, without pressing "全部照片".
+TEST_F(ImportWindow, AWatchedPhotoAppearsOnTheEmptyGridOfAWindowNeverActivated) {
+  const QString watched = folder(QStringLiteral("watched"));
+  EditClientConfig([&](TClientConfig& config) {
+    config.Layout = 9;
+    config.MonitorFolder = true;
+    config.MonitorMode = 0;
+    config.MonitorPath = watched;
+  });
+  ScriptedPrompter prompter;
+  MainWindowOptions options;
+  options.prompter = &prompter;
+  options.trayAvailable = [] { return false; };
+  TfrmMain window(options);
+  window.FormCreate();
+  // No window manager: the window never hears that it was activated.
+  NeverActivated neverActivated;
+  window.installEventFilter(&neverActivated);
+  window.showOnPrimaryScreen();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  TestPictures::writeJpeg(watched + QStringLiteral("/IMG_1.JPG"));
+  ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
+  const ThumbnailGrid& grid = window.pages().pages().grid();
+  const auto shown = [&grid] {
+    const TFrameThumb* first = grid.cellAt(0);
+    return first != nullptr && first->isVisible() && first->photoIndex() == 0 && !first->picture().isNull();
+  };
+  EXPECT_TRUE(waitUntil(shown, 5'000)) << "cells: " << grid.cells().size();
+  EXPECT_EQ(grid.cells().size(), 9);
+  EXPECT_EQ(window.pages().pages().state().CurrentPage, 0);
+  EXPECT_TRUE(window.ui().right.btnPrintCurrentPage->isEnabled());
   window.FormDestroy();
 }
 

@@ -17,7 +17,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +43,13 @@ protected:
     m_target->send(WindowMessage::WM_HTTP_REPLY, 1, MessagePayload::fromText(QString::fromUtf8(json)));
   }
 
-  static QTreeWidget* list(Tfrmreport& w, const char* name) { return w.findChild<QTreeWidget*>(QLatin1String(name)); }
+  static QTreeView* list(Tfrmreport& w, const char* name) { return w.findChild<QTreeView*>(QLatin1String(name)); }
+  static int rowCount(QTreeView* list) { return list->model()->rowCount(); }
+  static QString text(QTreeView* list, int row, int column) {
+    return list->model()->index(row, column).data().toString();
+  }
 
-  static QStringList labels(QTreeWidget* list) {
+  static QStringList labels(QTreeView* list) {
     QStringList texts;
     for (QLabel* label : list->parentWidget()->findChildren<QLabel*>()) {
       texts << label->text();
@@ -112,18 +116,18 @@ TEST_F(TfrmreportTest, LocalFinancialIsOneRowPerTypeAndDayAndExportsAWorkbook) {
   EXPECT_TRUE(m_requests.isEmpty());
   chooseLocalRange(w, day1, day1.addDays(1));
   auto* pages = w.findChild<QTabWidget*>(QStringLiteral("sPageControl"));
-  EXPECT_EQ(list(w, "lvUpload")->topLevelItemCount(), 1);
+  EXPECT_EQ(rowCount(list(w, "lvUpload")), 1);
   screenshot(w, QStringLiteral("Tfrmreport-upload.png"));
 
   pages->setCurrentIndex(2);
-  QTreeWidget* financial = list(w, "lvFinancial");
-  ASSERT_EQ(financial->topLevelItemCount(), 2); // photos on two days; the receipt is another type
-  const QStringList first{financial->topLevelItem(0)->text(1), financial->topLevelItem(0)->text(2),
-                          financial->topLevelItem(0)->text(3), financial->topLevelItem(0)->text(5),
-                          financial->topLevelItem(0)->text(8), financial->topLevelItem(0)->text(9)};
+  QTreeView* financial = list(w, "lvFinancial");
+  ASSERT_EQ(rowCount(financial), 2); // photos on two days; the receipt is another type
+  const QStringList first{text(financial, 0, 1), text(financial, 0, 2),
+                          text(financial, 0, 3), text(financial, 0, 5),
+                          text(financial, 0, 8), text(financial, 0, 9)};
   EXPECT_EQ(first, (QStringList{QStringLiteral("2026-12-01"), QStringLiteral("照片"), QStringLiteral("35.00"),
                                 QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
-  EXPECT_EQ(financial->topLevelItem(1)->text(7), QStringLiteral("框,膜"));
+  EXPECT_EQ(text(financial, 1, 7), QStringLiteral("框,膜"));
   EXPECT_TRUE(labels(financial).contains(QStringLiteral("总额: 68.00")));
   screenshot(w, QStringLiteral("Tfrmreport-financial.png"));
 
@@ -132,8 +136,8 @@ TEST_F(TfrmreportTest, LocalFinancialIsOneRowPerTypeAndDayAndExportsAWorkbook) {
   screenshot(w, QStringLiteral("Tfrmreport-scrap.png"));
 
   pages->setCurrentIndex(1);
-  QTreeWidget* print = list(w, "lvPrint");
-  ASSERT_EQ(print->topLevelItemCount(), 4);
+  QTreeView* print = list(w, "lvPrint");
+  ASSERT_EQ(rowCount(print), 4);
   EXPECT_TRUE(labels(print).contains(QStringLiteral("小票金额: 5.00")));
   screenshot(w, QStringLiteral("Tfrmreport-print.png"));
 
@@ -151,6 +155,12 @@ TEST_F(TfrmreportTest, LocalFinancialIsOneRowPerTypeAndDayAndExportsAWorkbook) {
   ASSERT_TRUE(unzip.waitForFinished(10000));
   EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput())
                   .contains(QStringLiteral("打印记录") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+  // The four listed rows as the list shows them, then the totals.
+  unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), m_exportPath, QStringLiteral("xl/worksheets/sheet1.xml")});
+  ASSERT_TRUE(unzip.waitForFinished(10000));
+  const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+  EXPECT_EQ(sheet.count(QStringLiteral("<t>M1</t>")), 4);
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<t>小票金额</t>")));
 }
 
 TEST_F(TfrmreportTest, ServerRepliesFillClearOrKeepTheList) {
@@ -160,16 +170,16 @@ TEST_F(TfrmreportTest, ServerRepliesFillClearOrKeepTheList) {
   EXPECT_TRUE(w.querying());
   reply(R"({"code":0,"data":[{"mid":"M1","fileurl":"a\\b.jpg","fileno":"1","create_time":"t","download_count":"2","pflag":1},
                              {"mid":"M1","fileurl":"c.jpg","fileno":"2","create_time":"t","download_count":0,"pflag":0}]})");
-  QTreeWidget* upload = list(w, "lvUpload");
-  ASSERT_EQ(upload->topLevelItemCount(), 2);
-  EXPECT_EQ(upload->topLevelItem(0)->text(1), QStringLiteral("ab.jpg"));
-  EXPECT_EQ(upload->topLevelItem(0)->text(5), QStringLiteral("已打印"));
+  QTreeView* upload = list(w, "lvUpload");
+  ASSERT_EQ(rowCount(upload), 2);
+  EXPECT_EQ(text(upload, 0, 1), QStringLiteral("ab.jpg"));
+  EXPECT_EQ(text(upload, 0, 5), QStringLiteral("已打印"));
   EXPECT_TRUE(labels(upload).contains(QStringLiteral("上传总数 : 2")));
 
   // An empty array empties the list; the totals stay.
   w.refresh();
   reply(R"({"code":0,"data":[]})");
-  EXPECT_EQ(upload->topLevelItemCount(), 0);
+  EXPECT_EQ(rowCount(upload), 0);
   EXPECT_TRUE(labels(upload).contains(QStringLiteral("上传总数 : 2")));
 
   // An expired login whose re-login fails: logged, controls back, nothing repeated.
