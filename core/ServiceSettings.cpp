@@ -9,6 +9,7 @@ namespace {
 const std::array kServiceKeys{
     SERVICE_KEY(ApiBaseUrl), SERVICE_KEY(SmsGatewayUrl), SERVICE_KEY(FtpHost),   SERVICE_KEY(FtpUser),
     SERVICE_KEY(FtpPassword), SERVICE_KEY(FtpPort),      SERVICE_KEY(SmsSerial), SERVICE_KEY(SmsPassword),
+    SERVICE_KEY(UpdatePublicKey),
 };
 } // namespace
 

@@ -22,4 +22,11 @@ target_sources(ortivo_core PRIVATE
   SessionCookies.cpp SessionCookies.h
   UserDat.cpp UserDat.h
   UserInfo.cpp UserInfo.h
+  UpdateSignature.cpp UpdateSignature.h
 )
+# The release key that update archives must be signed with; its private half is the maker's.
+set(ORTIVO_UPDATE_PUBLIC_KEY "JukP5RfNLNpSrKJOoFZBLwftit+B+4ntDggE/+8SGrw=" CACHE STRING
+  "Base64 of the raw Ed25519 public key that verifies update archives")
+target_compile_definitions(ortivo_core PUBLIC ORTIVO_UPDATE_PUBLIC_KEY="${ORTIVO_UPDATE_PUBLIC_KEY}")
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+target_link_libraries(ortivo_core PUBLIC OpenSSL::Crypto)
