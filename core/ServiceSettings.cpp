@@ -13,6 +13,10 @@ const std::array kServiceKeys{
 };
 } // namespace
 
+QString ServiceDefaults::updatePublicKey() {
+  return QStringLiteral(ORTIVO_UPDATE_PUBLIC_KEY);
+}
+
 TServiceSettings& ServiceSettings() {
   static TServiceSettings settings;
   return settings;

@@ -25,7 +25,7 @@ struct TServiceSettings {
   QString SmsSerial = ServiceDefaults::SmsSerial;
   QString SmsPassword = ServiceDefaults::SmsPassword;
   // Verifies downloaded update archives before they are recorded or installed.
-  QString UpdatePublicKey = ServiceDefaults::UpdatePublicKey;
+  QString UpdatePublicKey = ServiceDefaults::updatePublicKey();
 
   friend bool operator==(const TServiceSettings&, const TServiceSettings&) = default;
 };

@@ -96,7 +96,8 @@ TEST(UpdatePublicKeySetting, BuiltInKeyUnlessSectionServiceNamesAnother) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("config.dat"));
   LoadServiceSettings(ProfileFile::load(path));
-  EXPECT_EQ(ServiceSettings().UpdatePublicKey, QStringLiteral(ORTIVO_UPDATE_PUBLIC_KEY));
+  EXPECT_EQ(ServiceSettings().UpdatePublicKey, ServiceDefaults::updatePublicKey());
+  EXPECT_EQ(QByteArray::fromBase64(ServiceSettings().UpdatePublicKey.toLatin1()).size(), 32);
   EXPECT_NE(ServiceSettings().UpdatePublicKey, UpdateSigning::testPublicKey()) << "the test key is never built in";
 
   ASSERT_TRUE(writeFile(path, "[service]\nUpdatePublicKey=" + UpdateSigning::testPublicKey().toLatin1() + "\n"));
