@@ -42,6 +42,7 @@
 #include "shell/TrayController.h"
 #include "UserInfo.h"
 #include "shell/WindowFit.h"
+#include "update/UpdateInstaller.h"
 #include "upload/UploadInstaller.h"
 
 #include <QAction>
@@ -117,6 +118,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   InstallAccount(*this, options.account);
   ConnectPrintFlowToPages(*m_printFlow, *m_pages);
   m_upload = InstallUpload(*this, std::move(options.upload));
+  InstallUpdateCheck(*this);
   InstallPreview(*this);
   InstallStatistics(*this);
   InstallWifi(*this);
