@@ -1,5 +1,7 @@
 #include "FtpClient.h"
 
+#include <QBuffer>
+#include <QIODevice>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -162,6 +164,35 @@ struct FtpClient::Connection {
 };
 
 namespace {
+
+struct DownloadSink {
+  QIODevice* device = nullptr;
+  qint64 maxBytes = 0;
+  qint64 received = 0;
+  bool tooLarge = false;
+  bool writeFailed = false;
+};
+
+// Returning less than the chunk ends the transfer with CURLE_WRITE_ERROR.
+size_t writeChunk(char* data, size_t size, size_t count, void* userData) {
+  auto* sink = static_cast<DownloadSink*>(userData);
+  const qint64 chunk = qint64(size * count);
+  if (sink->received + chunk > sink->maxBytes) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  if (sink->device->write(data, chunk) != chunk) {
+    sink->writeFailed = true;
+    return 0;
+  }
+  sink->received += chunk;
+  return size_t(chunk);
+}
+
+int reportDownload(void* userData, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t, curl_off_t) {
+  const auto* progress = static_cast<const std::function<bool(qint64, qint64)>*>(userData);
+  return (*progress)(qint64(downloaded), qint64(downloadTotal)) ? 0 : 1;
+}
 
 class Transfer {
 public:
@@ -328,4 +359,63 @@ FtpResult FtpClient::enterFolder(const QString& remoteDir) const {
                      m_options.createMissingDirs ? long(CURLFTP_CREATE_DIR) : long(CURLFTP_CREATE_DIR_NONE));
   }
   return transfer.perform();
+}
+
+namespace {
+
+FtpResult receive(const FtpEndpoint& endpoint, const FtpOptions& options, const QByteArray& url, QIODevice& sink,
+                  qint64 maxBytes, bool listing) {
+  // Listings and downloads are rare (the update check); each gets a connection of its own.
+  Transfer transfer(endpoint, options, url, nullptr);
+  DownloadSink target{&sink, maxBytes};
+  if (CURL* c = transfer.handle()) {
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, listing ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeChunk);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &target);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    if (options.downloadProgress) {
+      curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+      curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &reportDownload);
+      curl_easy_setopt(c, CURLOPT_XFERINFODATA, &options.downloadProgress);
+    }
+  }
+  FtpResult result = transfer.perform();
+  result.tooLarge = target.tooLarge || result.curlCode == CURLE_FILESIZE_EXCEEDED;
+  if (result.tooLarge) {
+    result.errorText = QStringLiteral("larger than %1 bytes").arg(maxBytes);
+  } else if (target.writeFailed) {
+    result.errorText = QStringLiteral("cannot write the local file: ") + sink.errorString();
+  }
+  return result;
+}
+
+} // namespace
+
+FtpResult FtpClient::listNames(const QString& remoteDir, QStringList& names, qint64 maxBytes) const {
+  names.clear();
+  const auto url = buildUrl(m_endpoint, remoteDir, QString());
+  if (!url) {
+    return invalid(QStringLiteral("invalid remote path"));
+  }
+  QByteArray text;
+  QBuffer buffer(&text);
+  buffer.open(QIODevice::WriteOnly);
+  FtpResult result = receive(m_endpoint, m_options, *url, buffer, maxBytes, true);
+  if (result.ok()) {
+    for (const QByteArray& line : text.split('\n')) {
+      const QByteArray name = line.endsWith('\r') ? line.chopped(1) : line;
+      if (!name.isEmpty()) {
+        names.append(QString::fromUtf8(name));
+      }
+    }
+  }
+  return result;
+}
+
+FtpResult FtpClient::download(const QString& remoteDir, const QString& name, QIODevice& sink, qint64 maxBytes) const {
+  const auto url = buildUrl(m_endpoint, remoteDir, name);
+  if (!url || name.isEmpty()) {
+    return invalid(QStringLiteral("invalid remote path"));
+  }
+  return receive(m_endpoint, m_options, *url, sink, maxBytes, false);
 }

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class QIODevice;
 
 #include <functional>
 #include <memory>
@@ -21,6 +24,8 @@ struct FtpOptions {
   bool keepConnection = false;
   // Called while uploading; returning false cancels the transfer.
   std::function<bool(qint64 sent, qint64 total)> progress;
+  // Called while downloading or listing; returning false cancels the transfer.
+  std::function<bool(qint64 received, qint64 total)> downloadProgress;
 };
 
 struct FtpResult {
@@ -30,6 +35,7 @@ struct FtpResult {
   qint64 bytesSent = 0;
 
   [[nodiscard]] bool ok() const { return curlCode == 0; }
+  bool tooLarge = false; // a download or listing went past the caller's limit
   // remoteSize/deleteFile of a file that is not there.
   [[nodiscard]] bool notFound() const;
 };
@@ -55,6 +61,13 @@ public:
   // Logs in and changes into remoteDir, creating it (MKD) only when changing into it fails
   // and the options allow it.
   [[nodiscard]] FtpResult enterFolder(const QString& remoteDir) const;
+  // NLST of remoteDir into names (server text as UTF-8, one name a line). A listing longer
+  // than maxBytes fails with tooLarge set.
+  [[nodiscard]] FtpResult listNames(const QString& remoteDir, QStringList& names, qint64 maxBytes = 1 << 20) const;
+  // RETR of remoteDir/name, written to sink as it arrives. A file longer than maxBytes fails
+  // with tooLarge set; the sink then holds a part of it, which the caller discards.
+  [[nodiscard]] FtpResult download(const QString& remoteDir, const QString& name, QIODevice& sink,
+                                   qint64 maxBytes) const;
 
   [[nodiscard]] const FtpEndpoint& endpoint() const { return m_endpoint; }
   [[nodiscard]] const FtpOptions& options() const { return m_options; }

@@ -9,8 +9,13 @@ namespace {
 const std::array kServiceKeys{
     SERVICE_KEY(ApiBaseUrl), SERVICE_KEY(SmsGatewayUrl), SERVICE_KEY(FtpHost),   SERVICE_KEY(FtpUser),
     SERVICE_KEY(FtpPassword), SERVICE_KEY(FtpPort),      SERVICE_KEY(SmsSerial), SERVICE_KEY(SmsPassword),
+    SERVICE_KEY(UpdatePublicKey),
 };
 } // namespace
+
+QString ServiceDefaults::updatePublicKey() {
+  return QStringLiteral(ORTIVO_UPDATE_PUBLIC_KEY);
+}
 
 TServiceSettings& ServiceSettings() {
   static TServiceSettings settings;

@@ -24,6 +24,8 @@ struct TServiceSettings {
   int FtpPort = ServiceDefaults::FtpPort;
   QString SmsSerial = ServiceDefaults::SmsSerial;
   QString SmsPassword = ServiceDefaults::SmsPassword;
+  // Verifies downloaded update archives before they are recorded or installed.
+  QString UpdatePublicKey = ServiceDefaults::updatePublicKey();
 
   friend bool operator==(const TServiceSettings&, const TServiceSettings&) = default;
 };

@@ -22,4 +22,13 @@ target_sources(ortivo_core PRIVATE
   SessionCookies.cpp SessionCookies.h
   UserDat.cpp UserDat.h
   UserInfo.cpp UserInfo.h
+  UpdateSignature.cpp UpdateSignature.h
 )
+# The release key that update archives must be signed with; its private half is the maker's.
+set(ORTIVO_UPDATE_PUBLIC_KEY "JukP5RfNLNpSrKJOoFZBLwftit+B+4ntDggE/+8SGrw=" CACHE STRING
+  "Base64 of the raw Ed25519 public key that verifies update archives")
+# On the one file that needs it, so a changed key rebuilds one file.
+set_source_files_properties(ServiceSettings.cpp PROPERTIES
+  COMPILE_DEFINITIONS "ORTIVO_UPDATE_PUBLIC_KEY=\"${ORTIVO_UPDATE_PUBLIC_KEY}\"")
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+target_link_libraries(ortivo_core PRIVATE OpenSSL::Crypto)

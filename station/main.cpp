@@ -1,5 +1,6 @@
 #include "CoreRuntime.h"
 #include "SingleInstance.h"
+#include "TerminationSignal.h"
 #include "shell/QtTranslations.h"
 #include "shell/StationSkin.h"
 #include "shell/TfrmMain.h"
@@ -18,6 +19,10 @@ int main(int argc, char* argv[]) {
   // own close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   CoreStartup(QCoreApplication::applicationDirPath());
+  // SIGTERM (the updater, a system shutdown) ends the run like the window's own close: the end
+  // sequence below still saves everything and stops the workers.
+  TerminationSignal termination;
+  QObject::connect(&termination, &TerminationSignal::requested, &app, &QCoreApplication::quit);
   StationSkin::apply(app);
 
   int result = 0;

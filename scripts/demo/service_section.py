@@ -77,6 +77,13 @@ def demo_account(config_path, store_path):
     write_lines(config_path, set_key(read_lines(config_path), "sys", "Registered", "1"))
 
 
+def test_update_key():
+    key = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "service-sim", "keys",
+                       "update-test.pub")
+    with open(key) as f:
+        return f.read().strip()
+
+
 def main(argv):
     if len(argv) == 4 and argv[2] == "--demo-account":
         demo_account(argv[1], argv[3])
@@ -91,7 +98,9 @@ def main(argv):
                   "ApiBaseUrl=" + ports["api_url"],
                   "SmsGatewayUrl=" + ports["sms_url"],
                   "FtpHost=127.0.0.1",
-                  "FtpPort=%d" % ports["ftp"]]
+                  "FtpPort=%d" % ports["ftp"],
+                  # Updates the simulator publishes are signed with its test key.
+                  "UpdatePublicKey=" + test_update_key()]
     write_lines(path, lines)
 
 

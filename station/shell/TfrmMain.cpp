@@ -43,6 +43,7 @@
 #include "UserInfo.h"
 #include "shell/WindowFit.h"
 #include "offline/OfflineInstaller.h"
+#include "update/UpdateInstaller.h"
 #include "upload/UploadInstaller.h"
 
 #include <QAction>
@@ -120,6 +121,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_offline = InstallOffline(*this, std::move(options.offline));
   options.upload.offline = m_offline.store;
   m_upload = InstallUpload(*this, std::move(options.upload));
+  InstallUpdateCheck(*this);
   InstallPreview(*this);
   InstallStatistics(*this);
   InstallWifi(*this);

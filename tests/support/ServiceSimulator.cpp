@@ -1,4 +1,5 @@
 #include "ServiceSimulator.h"
+#include "UpdateSigning.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -90,6 +91,8 @@ TServiceSettings ServiceSimulator::settings() const {
   settings.SmsGatewayUrl = m_smsUrl;
   settings.FtpHost = QStringLiteral("127.0.0.1");
   settings.FtpPort = m_ftpPort;
+  // The simulator publishes updates signed with the test key.
+  settings.UpdatePublicKey = UpdateSigning::testPublicKey();
   return settings;
 }
 

@@ -75,10 +75,12 @@ class FaultSwitches:
                 self._use(fault)
         return delay_ms, chosen
 
-    def take_ftp(self, command):
+    def take_ftp(self, command, arg=""):
+        name = (arg or "").rstrip("/").rsplit("/", 1)[-1]
         with self._lock:
             for fault in self._faults:
-                if fault["endpoint"] == "ftp" and command in fault["commands"]:
+                if fault["endpoint"] == "ftp" and command in fault["commands"] and \
+                        fault.get("name") in (None, name):
                     self._use(fault)
                     return dict(fault)
         return None
@@ -105,6 +107,8 @@ def _validated(spec):
         raise FaultError("count must be a positive integer, or -1 for until cleared")
     if "commands" in fault:
         fault["commands"] = [str(c).upper() for c in fault["commands"]]
+    if endpoint == "ftp" and spec.get("name") is not None:
+        fault["name"] = str(spec["name"])
     for key in ("status", "ms", "code", "after_bytes"):
         if key in fault and not isinstance(fault[key], int):
             raise FaultError("%s must be an integer" % key)

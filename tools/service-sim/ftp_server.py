@@ -62,7 +62,7 @@ class SimFtpHandler(FTPHandler):
         self.sim.store.add_ftp_event(self.username or None, event, command, path, size)
 
     def pre_process_command(self, line, cmd, arg):
-        fault = self.sim.faults.take_ftp(cmd)
+        fault = self.sim.faults.take_ftp(cmd, arg)
         if fault and fault["kind"] == "refuse":
             self._event("refused", cmd, None)
             self.respond(fault["reply"])
