@@ -31,6 +31,7 @@ public:
   [[nodiscard]] QList<PaperForm> paperForms(const QString& printer) const override;
   [[nodiscard]] PaperCapabilities paperCapabilities(const QString& printer) const override;
   [[nodiscard]] int mediaRemaining(const QString& printer) const override;
+  [[nodiscard]] PrinterState printerState(const QString& printer) const override;
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
                                                               int copies, const QString& paperKey = {}) override;
 
