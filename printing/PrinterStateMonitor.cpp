@@ -53,15 +53,28 @@ std::optional<PrinterStateChange> PrinterStateMonitor::record(const QString& pri
   return PrinterStateChange{printer, before, state};
 }
 
+namespace {
+
+// What the log tells the operator: a printer printing a job is as ready as an idle one, so
+// each job does not log twice.
+QString loggedWord(const PrinterState& state) {
+  if (!canPrint(state) || reportsSupplyLow(state)) {
+    return stateWord(state);
+  }
+  return QStringLiteral("就绪");
+}
+
+} // namespace
+
 void PrinterStateMonitor::report(const QList<PrinterStateChange>& changes) {
   if (changes.isEmpty()) {
     return;
   }
   if (m_deps.addLog) {
     for (const PrinterStateChange& change : changes) {
-      const QString word = stateWord(change.after);
+      const QString word = loggedWord(change.after);
       // A healthy printer seen for the first time is no news; a changed count is not either.
-      const bool news = change.before.has_value() ? stateWord(*change.before) != word
+      const bool news = change.before.has_value() ? loggedWord(*change.before) != word
                                                   : !canPrint(change.after) || reportsSupplyLow(change.after);
       if (news) {
         const bool healthy = canPrint(change.after);
