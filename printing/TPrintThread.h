@@ -79,10 +79,10 @@ public:
     Pauses pauses;
     // The printers' states; null: every printer counts as able to print (jobs are only
     // tried, as without state).
-    std::shared_ptr<IPrinterStates> printerStates;
+    std::shared_ptr<IPrinterStates> printerStates{};
     // Another printer of the task's paper that can print now; empty when there is none.
     // Runs on the print thread; may be empty (jobs then wait for their own printer).
-    std::function<QString(const PrintTask&)> reroute;
+    std::function<QString(const PrintTask&)> reroute{};
   };
 
   explicit TPrintThread(Dependencies dependencies);

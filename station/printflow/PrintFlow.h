@@ -52,8 +52,8 @@ public:
     // Where the printer-state monitor reports (WM_PRINTER_STATE). Null: printer states are
     // not watched and every job is simply tried on its printer.
     MessageTarget* printerStateTarget = nullptr;
-    std::shared_ptr<CpusbxpmLibrary> mediaLibrary; // media counts beside the spooler's; may be null
-    PrinterStateMonitor::Intervals printerStateIntervals;
+    std::shared_ptr<CpusbxpmLibrary> mediaLibrary{}; // media counts beside the spooler's; may be null
+    PrinterStateMonitor::Intervals printerStateIntervals{};
   };
 
   explicit PrintFlow(Setup setup);

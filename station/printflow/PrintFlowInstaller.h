@@ -18,7 +18,7 @@ struct PrintFlowOptions {
   std::shared_ptr<CpusbxpmLibrary> mediaLibrary; // with a null backend, the one startUp() finds
   std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // null: BookmarkPrinter on the backend
   TPrintThread::Pauses pauses;
-  PrinterStateMonitor::Intervals printerStateIntervals;
+  PrinterStateMonitor::Intervals printerStateIntervals{};
 };
 
 // Puts the print commands into the main window: the print thread reports through its own
