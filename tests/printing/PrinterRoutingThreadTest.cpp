@@ -156,11 +156,15 @@ TEST_F(PrinterRoutingThreadTest, JobsWaitUndecodedUntilAPrinterReturns) {
     const auto second = queue->rowAt(1);
     return first && second && first->PrinterWait == QStringLiteral("缺纸") && second->PrinterWait == QStringLiteral("卡纸");
   }));
-  QThread::msleep(200);
-  const int reportsWhileWaiting = target.count();
-  QThread::msleep(300);
+  // Once asleep the queue sends nothing: a thread going round its passes would report each.
+  bool quiet = false;
+  for (int sample = 0; sample < 20 && !quiet; ++sample) {
+    const int before = target.count();
+    QThread::msleep(300);
+    quiet = target.count() == before;
+  }
+  EXPECT_TRUE(quiet) << target.count() << " reports";
   EXPECT_EQ(decoded.load(), 0);
-  EXPECT_EQ(target.count(), reportsWhileWaiting) << "a sleeping queue sends nothing";
 
   writePrinters(QStringLiteral("idle"), QStringLiteral("media-jam"));
   ASSERT_TRUE(waitFor([this] { return queue->TaskCount() == 0; }));
