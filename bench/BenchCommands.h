@@ -13,3 +13,4 @@ int runPreviewBench(const QStringList& arguments);
 int runLogBench(const QStringList& arguments);
 int runStatsBench(const QStringList& arguments);
 int runUploadBench(const QStringList& arguments);
+int runPrintersDownBench(const QStringList& arguments);

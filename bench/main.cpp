@@ -22,6 +22,8 @@ void printUsage() {
              "                                           durable journal change, on the disk of DIR (default /tmp)\n"
              "  upload IMAGE_DIR [--rounds N]            compress step of a 24-megapixel photo against vipsthumbnail,\n"
              "                                           20 photos over FTP to the service simulator against curl -T\n"
+             "  printers-down [--seconds N] [--jobs N]  CPU time while jobs wait for printers that are all down,\n"
+             "                                           against retrying every pass as without printer states\n"
              "IMAGE_DIR is a folder made by make-images.sh (frame.png and qr.jpg are used when present).\n"
              "These machines are noisy: compare ratios measured in one run, not absolute times.\n",
              stderr);
@@ -67,6 +69,9 @@ int main(int argc, char* argv[]) {
   }
   if (command == QLatin1String("stats")) {
     return runStatsBench(arguments);
+  }
+  if (command == QLatin1String("printers-down")) {
+    return runPrintersDownBench(arguments);
   }
   printUsage();
   return 2;

@@ -186,6 +186,9 @@ struct TClientConfig {
   QString DefaultPhotographer;
   bool AutoRotate = false;
   int AutoRotateAngle = 0;  // 0 = 90°, 1 = 180°, 2 = 270°
+  // Section "printer": below this many prints left on every printer of a paper size, the
+  // status bar warns that the paper's stock runs low.
+  int MediaWarningCount = 20;
 };
 
 [[nodiscard]] TClientConfig& ClientConfig();

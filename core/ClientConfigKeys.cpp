@@ -140,6 +140,7 @@ const std::array kTail{
     CONFIG_KEY("sys", EnableExtraCost),
     CONFIG_KEY("sys", AutoRotate, KeyUse::StationOnly),
     CONFIG_KEY("sys", AutoRotateAngle, KeyUse::StationOnly),
+    CONFIG_KEY("printer", MediaWarningCount, KeyUse::StationOnly),
 };
 
 } // namespace

@@ -30,9 +30,10 @@ enum PrintTaskKind : quint8 {
 // Threads: every field is written before the task joins the queue and only read afterwards,
 // except State (changed by the print thread and by the window's cancel at any time, hence
 // atomic), PaperLeft and NothingPrinted (written by the print thread, read by the window
-// while the thread waits in a message), and PrinterName of bookmark tasks and FailureReason
-// (written by the print thread under the queue's lock; read them under that lock, e.g.
-// through the queue's row copies).
+// while the thread waits in a message), and PrinterName (of bookmark tasks, and of photo
+// tasks moved off a printer that cannot print), FailureReason and PrinterWait (written by
+// the print thread under the queue's lock; read them under that lock, e.g. through the
+// queue's row copies).
 struct PrintTask {
   PrintTask() = default;
   PrintTask(const PrintTask&) = delete;
@@ -54,6 +55,7 @@ struct PrintTask {
   qint32 Rotation = 0;          // degrees: 0, ±90, ±180, ±270
   bool NothingPrinted = false;  // done without paper: the photo was gone or could not be read
   QString FailureReason;        // why the last try failed, for the task list; empty when none
+  QString PrinterWait;          // what keeps the printer from printing ("缺纸") while the job waits; empty when none
 
   [[nodiscard]] quint8 state() const { return State.load(); }
   [[nodiscard]] bool isCancelled() const { return state() == PrintTaskCancelled; }

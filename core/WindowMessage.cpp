@@ -22,6 +22,7 @@ const char* windowMessageName(WindowMessage message) {
   case WindowMessage::WM_OFFLINE_STAGE: return "WM_OFFLINE_STAGE";
   case WindowMessage::WM_NET_ERROR: return "WM_NET_ERROR";
   case WindowMessage::WM_TRAY_ICON: return "WM_TRAY_ICON";
+  case WindowMessage::WM_PRINTER_STATE: return "WM_PRINTER_STATE";
   }
   return "WM_UNKNOWN";
 }

@@ -23,6 +23,7 @@ enum class WindowMessage : int {
   WM_OFFLINE_STAGE = 1146,       // stage of the offline upload tool
   WM_NET_ERROR = 1147,           // a network failure; the main window offers to go offline
   WM_TRAY_ICON = 1151,           // notification-area icon callback
+  WM_PRINTER_STATE = 1160,       // printer-state monitor: a watched printer's state or media count changed
 };
 
 // The message's name ("WM_PRINT_TASK"), or "WM_UNKNOWN" for a number outside the table.

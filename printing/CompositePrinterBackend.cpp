@@ -56,6 +56,10 @@ PaperCapabilities CompositePrinterBackend::paperCapabilities(const QString& prin
   return owner(printer).paperCapabilities(printer);
 }
 
+PrinterState CompositePrinterBackend::printerState(const QString& printer) const {
+  return owner(printer).printerState(printer);
+}
+
 int CompositePrinterBackend::mediaRemaining(const QString& printer) const {
   return owner(printer).mediaRemaining(printer);
 }

@@ -133,30 +133,45 @@ int CupsPrinterBackend::printResolution(const QString& printer) const {
   return info.isNull() ? 0 : CupsDeviceChoices::chooseResolution(info.supportedResolutions());
 }
 
-int CupsPrinterBackend::mediaRemaining(const QString& printer) const {
+int CupsPrinterBackend::mediaRemaining(const QString& printer) const { return printerState(printer).mediaLeft; }
+
+PrinterState CupsPrinterBackend::printerState(const QString& printer) const {
+  PrinterState state;
   if (printer.isEmpty()) {
-    return -1;
+    return state;
   }
   char uri[HTTP_MAX_URI];
   if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
                        printer.toUtf8().constData()) != HTTP_URI_STATUS_OK) {
-    return -1;
+    return state;
   }
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  static const char* const wanted[] = {"marker-message", "printer-state-reasons"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+  static const char* const wanted[] = {"marker-message", "printer-state", "printer-state-reasons",
+                                       "printer-is-accepting-jobs"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
   ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"); // frees the request
   if (response == nullptr) {
-    return -1;
+    return state;
   }
-  int count = -1;
   if (ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING) {
-    count = mediaCountFromMarkers(stringValues(response, "marker-message"),
-                                  stringValues(response, "printer-state-reasons"));
+    const QStringList reasons = normalisedReasons(stringValues(response, "printer-state-reasons"));
+    if (ipp_attribute_t* run = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
+      switch (ippGetInteger(run, 0)) {
+      case IPP_PSTATE_IDLE: state.run = PrinterState::Run::Idle; break;
+      case IPP_PSTATE_PROCESSING: state.run = PrinterState::Run::Processing; break;
+      case IPP_PSTATE_STOPPED: state.run = PrinterState::Run::Stopped; break;
+      default: break;
+      }
+    }
+    if (ipp_attribute_t* accepting = ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+      state.acceptingJobs = ippGetBoolean(accepting, 0) != 0;
+    }
+    state.reasons = reasons;
+    state.mediaLeft = mediaCountFromMarkers(stringValues(response, "marker-message"), reasons);
   }
   ippDelete(response);
-  return count;
+  return state;
 }
 
 std::unique_ptr<IPrintDocument> CupsPrinterBackend::beginDocument(const QString& printer, const QString& documentName,

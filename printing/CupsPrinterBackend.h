@@ -21,6 +21,9 @@ public:
   // The count the queue's backend last published in marker-message; -1 when it never did.
   [[nodiscard]] int mediaRemaining(const QString& printer) const override;
   [[nodiscard]] int printResolution(const QString& printer) const override;
+  // One Get-Printer-Attributes request: printer-state, printer-state-reasons,
+  // printer-is-accepting-jobs and the marker messages (media left).
+  [[nodiscard]] PrinterState printerState(const QString& printer) const override;
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
                                                               int copies, const QString& paperKey = {}) override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrinterState.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -64,7 +66,10 @@ public:
   }
   // Prints the loaded media still allows, as the printer's spooler last reported it;
   // -1 when unknown.
-  [[nodiscard]] virtual int mediaRemaining(const QString& /*printer*/) const { return -1; }
+  [[nodiscard]] virtual int mediaRemaining(const QString& printer) const { return printerState(printer).mediaLeft; }
+  // The printer's state as its spooler reports it now (asks the spooler each time); an
+  // Unknown state when it cannot tell.
+  [[nodiscard]] virtual PrinterState printerState(const QString& /*printer*/) const { return {}; }
   // The resolution (dpi) documents on the printer are painted at, known before one is begun,
   // so that photos are decoded at the size their page needs; 0 when unknown.
   [[nodiscard]] virtual int printResolution(const QString& /*printer*/) const { return 0; }

@@ -5,6 +5,7 @@
 #include "ISingleBookmarkPrinter.h"
 #include "MessageTarget.h"
 #include "PrintQueueOrder.h"
+#include "PrinterStateMonitor.h"
 #include "StopWorker.h"
 
 #include <QFileInfo>
@@ -74,7 +75,10 @@ int TPrintThread::TaskCount() const {
   return static_cast<int>(m_tasks.size());
 }
 
-void TPrintThread::Wake() { m_wake.set(); }
+void TPrintThread::Wake() {
+  ++m_wakes;
+  m_wake.set();
+}
 
 int TPrintThread::nextSequenceNo() const {
   QMutexLocker locker(&m_lock);
@@ -107,8 +111,8 @@ std::optional<PrintQueueRow> TPrintThread::rowAt(int index) const {
     return std::nullopt;
   }
   const PrintTask& task = *m_tasks[static_cast<size_t>(index)];
-  return PrintQueueRow{task.PhotoPath,    task.PrinterName, task.PaperIndex, task.state(),
-                       task.Kind,         task.FailureReason, &task};
+  return PrintQueueRow{task.PhotoPath, task.PrinterName,   task.PaperIndex,  task.state(),
+                       task.Kind,      task.FailureReason, task.PrinterWait, &task};
 }
 
 int TPrintThread::indexOf(const PrintTask* task) const {
@@ -196,27 +200,42 @@ void TPrintThread::run() {
   while (!endRequested()) {
     // Reset before the queue is looked at: a Wake after this point ends the wait below.
     m_wake.reset();
-    if (!processNext() && !endRequested()) {
-      m_wake.wait();
+    if (!processNext()) {
+      if (!endRequested()) {
+        m_wake.wait();
+      }
+    } else if (m_waitingForPrinters && !endRequested()) {
+      (void)m_wake.waitFor(m_deps.pauses.printersDownRecheck);
     }
   }
 }
 
 bool TPrintThread::processNext() {
+  m_waitingForPrinters = false;
   if (!m_inPass) {
     send(2, nullptr);
     m_index = TaskCount() - 1;
     m_inPass = true;
+    m_passOnlyWaited = true;
+    m_wakesAtPassStart = m_wakes.load();
   }
   if (!endRequested()) {
     if (PrintTask* task = taskAt(m_index)) {
+      m_lastTaskWaited = false;
       m_index -= processTask(*task, PrintThreadSettings::fromClientConfig());
-      pause(m_deps.pauses.afterTask);
+      m_passOnlyWaited = m_passOnlyWaited && m_lastTaskWaited;
+      // A job that only waited for its printer put nothing on paper: nothing to pace.
+      if (!m_lastTaskWaited) {
+        pause(m_deps.pauses.afterTask);
+      }
       return true;
     }
   }
   m_inPass = false;
   if (endRequested() || TaskCount() > 0) {
+    // Passes over jobs that all wait for printers would only look at the same states
+    // again: sleep until a printer changes (or a job is added), unless that happened already.
+    m_waitingForPrinters = !endRequested() && m_passOnlyWaited && m_wakes.load() == m_wakesAtPassStart;
     return true;
   }
   sendIdle();
@@ -244,11 +263,16 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
     finishPhoto(task, false, {}, settings);
     return 1;
   }
+  if (waitForPrinter(task)) {
+    m_lastTaskWaited = true;
+    return 1;
+  }
   if (!settings.CombinePrint) {
     if (printSingle(task)) {
       finishPhoto(task, true, task.PrinterName, settings);
     } else if (!endRequested()) {
       task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
+      afterFailedTry(task);
     }
     return 1;
   }
@@ -257,6 +281,7 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
   if (!printCombined(task, &partner)) {
     if (!endRequested()) {
       task.PaperLeft = m_deps.photos->mediaRemaining(task.PrinterName);
+      afterFailedTry(task);
     }
     return 1;
   }
@@ -467,6 +492,67 @@ void TPrintThread::reportFailure(PrintTask& task, const QString& reason) {
   }
   log(QStringLiteral("打印照片失败,文件名：") + QFileInfo(task.PhotoPath).fileName(), kLogFailed + reason,
       false);
+}
+
+bool TPrintThread::waitForPrinter(PrintTask& task) {
+  if (m_deps.printerStates == nullptr || !QFileInfo(task.PhotoPath).isFile()) {
+    return false; // a photo gone since it was queued finishes without a printer
+  }
+  const PrinterProblem problem = blockingProblem(m_deps.printerStates->current(task.PrinterName));
+  if (problem == PrinterProblem::None) {
+    setPrinterWait(task, {});
+    return false;
+  }
+  if (moveToAnotherPrinter(task, problemWord(problem))) {
+    return false;
+  }
+  setPrinterWait(task, problemWord(problem));
+  return true;
+}
+
+void TPrintThread::afterFailedTry(PrintTask& task) {
+  if (m_deps.printerStates == nullptr) {
+    return;
+  }
+  // The spooler refused the composed job: when its printer has stopped meanwhile, the job
+  // goes to another printer of its paper rather than trying this one again every pass.
+  const PrinterProblem problem = blockingProblem(m_deps.printerStates->refresh(task.PrinterName));
+  if (problem == PrinterProblem::None) {
+    return;
+  }
+  if (!moveToAnotherPrinter(task, problemWord(problem))) {
+    setPrinterWait(task, problemWord(problem));
+  }
+  task.setStateUnlessCancelled(PrintTaskWaiting);
+  send(0, &task);
+}
+
+bool TPrintThread::moveToAnotherPrinter(PrintTask& task, const QString& why) {
+  const QString other = m_deps.reroute ? m_deps.reroute(task) : QString();
+  if (other.isEmpty() || other == task.PrinterName) {
+    return false;
+  }
+  log(QStringLiteral("转到打印机：") + other,
+      kLogSucceeded + PhotoNumberOf(task) + QStringLiteral(" ") + task.PrinterName + QStringLiteral(" ") + why, true);
+  {
+    QMutexLocker locker(&m_lock);
+    task.PrinterName = other;
+    task.PrinterWait.clear();
+    task.FailureReason.clear();
+  }
+  send(0, &task);
+  return true;
+}
+
+void TPrintThread::setPrinterWait(PrintTask& task, const QString& why) {
+  {
+    QMutexLocker locker(&m_lock);
+    if (task.PrinterWait == why) {
+      return;
+    }
+    task.PrinterWait = why;
+  }
+  send(0, &task);
 }
 
 void TPrintThread::send(int wParam, PrintTask* task) {

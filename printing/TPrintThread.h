@@ -15,6 +15,7 @@
 #include <vector>
 
 class IPhotoJobPrinter;
+class IPrinterStates;
 class ISingleBookmarkPrinter;
 class MessagePort;
 class MessageTarget;
@@ -28,6 +29,7 @@ struct PrintQueueRow {
   quint8 State = PrintTaskWaiting;
   quint8 Kind = PrintTaskPhoto;
   QString FailureReason;
+  QString PrinterWait;
   const PrintTask* task = nullptr; // identity only: never dereference it outside the queue's lock
 };
 
@@ -64,6 +66,9 @@ public:
   struct Pauses {
     std::chrono::milliseconds afterTask{1000};  // after every task of a pass
     std::chrono::milliseconds afterPrint{1000}; // after a print, before reporting it done
+    // The longest a queue whose every job waits for a printer sleeps before looking again;
+    // a change of a printer's state wakes it sooner.
+    std::chrono::milliseconds printersDownRecheck{30000};
   };
 
   struct Dependencies {
@@ -72,6 +77,12 @@ public:
     std::shared_ptr<ISingleBookmarkPrinter> bookmarks;    // null: bookmarks cannot be printed
     AddLogFunction addLog;                                // may be empty
     Pauses pauses;
+    // The printers' states; null: every printer counts as able to print (jobs are only
+    // tried, as without state).
+    std::shared_ptr<IPrinterStates> printerStates{};
+    // Another printer of the task's paper that can print now; empty when there is none.
+    // Runs on the print thread; may be empty (jobs then wait for their own printer).
+    std::function<QString(const PrintTask&)> reroute{};
   };
 
   explicit TPrintThread(Dependencies dependencies);
@@ -117,6 +128,9 @@ public:
   // position and pauses, or ends the pass. False when the pass ended with the queue empty
   // (WM_PRINT_IDLE was sent): the thread then sleeps until Wake.
   bool processNext();
+  // After processNext() returned true: every job of the pass just ended waits for a printer
+  // that cannot print, so the thread sleeps until woken (by a printer's change of state).
+  [[nodiscard]] bool waitingForPrinters() const { return m_waitingForPrinters; }
 
 private:
   void run();
@@ -153,6 +167,14 @@ private:
   // Logs a failed try and records its reason in the task; a try failing as the one before it
   // is not logged again, so a job that cannot print leaves one entry, not one per pass.
   void reportFailure(PrintTask& task, const QString& reason);
+  // The task's printer cannot print now: the job moves to another printer of its paper, or
+  // waits (nothing is decoded or composed for it). True when it waits.
+  bool waitForPrinter(PrintTask& task);
+  // A try failed: when the printer turns out to have stopped, the job moves on or waits.
+  void afterFailedTry(PrintTask& task);
+  // Moves the job to another printer that can print; false when there is none.
+  bool moveToAnotherPrinter(PrintTask& task, const QString& why);
+  void setPrinterWait(PrintTask& task, const QString& why);
 
   Dependencies m_deps;
 
@@ -168,4 +190,9 @@ private:
   // Pass state, print thread only.
   bool m_inPass = false;
   int m_index = -1;
+  bool m_passOnlyWaited = false;    // every task of the pass so far waited for its printer
+  bool m_lastTaskWaited = false;
+  bool m_waitingForPrinters = false;
+  quint64 m_wakesAtPassStart = 0;
+  std::atomic<quint64> m_wakes{0}; // Wake() calls, so a wake during a pass is not slept through
 };

@@ -62,6 +62,37 @@ QList<PaperForm> VirtualPrinter::forms() const {
   return result;
 }
 
+PrinterState VirtualPrinter::declaredState() const {
+  static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+  PrinterState state;
+  state.run = PrinterState::Run::Idle;
+  QStringList reasons;
+  for (const QString& word : stateText.toLower().split(separators, Qt::SkipEmptyParts)) {
+    if (word == QLatin1String("idle")) {
+      state.run = PrinterState::Run::Idle;
+    } else if (word == QLatin1String("processing")) {
+      state.run = PrinterState::Run::Processing;
+    } else if (word == QLatin1String("stopped")) {
+      state.run = PrinterState::Run::Stopped;
+    } else if (word == QLatin1String("rejecting")) {
+      state.acceptingJobs = false;
+    } else if (word != QLatin1String("accepting")) {
+      reasons.append(word);
+    }
+  }
+  state.reasons = normalisedReasons(reasons);
+  state.mediaLeft = mediaRemaining;
+  return state;
+}
+
+PrinterState VirtualPrinter::state() const {
+  PrinterState state = declaredState();
+  if (mediaRemaining == 0 && !state.reasons.contains(QLatin1String("media-empty"))) {
+    state.reasons.append(QStringLiteral("media-empty"));
+  }
+  return state;
+}
+
 QList<VirtualPrinter> VirtualPrinter::readAll(const ProfileFile& file, const QString& fileFolder) {
   QList<VirtualPrinter> printers;
   QSet<QString> names;
@@ -117,6 +148,7 @@ QList<VirtualPrinter> VirtualPrinter::readAll(const ProfileFile& file, const QSt
     printer.paperKeys = splitList(file.readString(section, QStringLiteral("PaperKeys"), {}));
     printer.currentPaperKey = file.readString(section, QStringLiteral("CurrentPaper"), {});
     printer.mediaRemaining = file.readInteger(section, QStringLiteral("MediaRemaining"), -1);
+    printer.stateText = file.readString(section, QStringLiteral("State"), {});
     printers.append(printer);
   }
   return printers;

@@ -24,6 +24,12 @@ class ProfileFile;
 //   PaperKeys=w288h432               ; optional; the names serve as keys otherwise
 //   CurrentPaper=w288h432            ; optional; the first form otherwise
 //   MediaRemaining=-1                ; prints left, counted down per printed page; -1 unknown
+//   State=idle                       ; optional: idle, processing or stopped, "rejecting", and
+//                                    ; state reasons (media-empty, media-jam, offline, ...),
+//                                    ; separated by ',' or blanks; edit it while the station runs
+//
+// A printer whose State names a problem refuses documents, as a spooler would; one that
+// merely ran out of MediaRemaining reports media-empty but still prints.
 struct VirtualPrinter {
   QString section;
   QString name;
@@ -34,6 +40,12 @@ struct VirtualPrinter {
   QStringList paperKeys;
   QString currentPaperKey;
   int mediaRemaining = -1;
+  QString stateText;
+
+  // The state the State and MediaRemaining keys describe.
+  [[nodiscard]] PrinterState state() const;
+  // The state of the State key alone: whether the printer takes a document.
+  [[nodiscard]] PrinterState declaredState() const;
 
   // The forms the three lists describe, paired up in order as far as all of them go.
   [[nodiscard]] QList<PaperForm> forms() const;

@@ -103,6 +103,11 @@ int VirtualPrinterBackend::printResolution(const QString& printer) const {
   return found ? found->dpi : 0;
 }
 
+PrinterState VirtualPrinterBackend::printerState(const QString& printer) const {
+  const auto found = find(printer);
+  return found ? found->state() : PrinterState();
+}
+
 void VirtualPrinterBackend::useMedia(const QString& iniPath, const QString& section, int prints) {
   ProfileFile::update(iniPath, [&](ProfileFile& file) {
     const int left = file.readInteger(section, kMediaRemaining, -1);
@@ -117,6 +122,10 @@ std::unique_ptr<IPrintDocument> VirtualPrinterBackend::beginDocument(const QStri
                                                                      const QString& paperKey) {
   const auto found = find(printer);
   if (!found) {
+    return nullptr;
+  }
+  if (const PrinterProblem problem = blockingProblem(found->declaredState()); problem != PrinterProblem::None) {
+    qWarning("Virtual printer %s refuses the document: %s", qPrintable(printer), qPrintable(problemWord(problem)));
     return nullptr;
   }
   const QList<PaperForm> forms = found->forms();

@@ -32,6 +32,7 @@ public:
   [[nodiscard]] PaperCapabilities paperCapabilities(const QString& printer) const override;
   [[nodiscard]] int mediaRemaining(const QString& printer) const override;
   [[nodiscard]] int printResolution(const QString& printer) const override;
+  [[nodiscard]] PrinterState printerState(const QString& printer) const override;
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
                                                               int copies, const QString& paperKey = {}) override;
 

@@ -11,6 +11,8 @@ target_sources(ortivo_printing PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MitsubishiModelNames.cpp ${CMAKE_CURRENT_LIST_DIR}/MitsubishiModelNames.h
   ${CMAKE_CURRENT_LIST_DIR}/PaperFormMatch.cpp ${CMAKE_CURRENT_LIST_DIR}/PaperFormMatch.h
   ${CMAKE_CURRENT_LIST_DIR}/PrinterQueries.cpp ${CMAKE_CURRENT_LIST_DIR}/PrinterQueries.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrinterState.cpp ${CMAKE_CURRENT_LIST_DIR}/PrinterState.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrinterStateMonitor.cpp ${CMAKE_CURRENT_LIST_DIR}/PrinterStateMonitor.h
   ${CMAKE_CURRENT_LIST_DIR}/StationPrinters.cpp ${CMAKE_CURRENT_LIST_DIR}/StationPrinters.h
   ${CMAKE_CURRENT_LIST_DIR}/TPaperInfo.h
   ${CMAKE_CURRENT_LIST_DIR}/VirtualPrintDocument.cpp ${CMAKE_CURRENT_LIST_DIR}/VirtualPrintDocument.h

@@ -4,6 +4,7 @@
 #include "DefaultPrinterIndex.h"
 #include "printflow/IPrintJournal.h"
 #include "ImportInfo.h"
+#include "MessageTarget.h"
 #include "printflow/JobPrinterChoice.h"
 #include "OperationLog.h"
 #include "PhotoList.h"
@@ -29,8 +30,18 @@ PrintFlow::PrintFlow(Setup setup) : m_setup(std::move(setup)) {
       AddLog(action, detail, success ? 1 : 0);
     };
   }
-  m_queue = std::make_unique<TPrintThread>(TPrintThread::Dependencies{
-      m_setup.printThreadTarget, m_setup.photoPrinter, m_setup.bookmarkPrinter, m_setup.addLog, m_setup.pauses});
+  TPrintThread::Dependencies queue;
+  queue.target = m_setup.printThreadTarget;
+  queue.photos = m_setup.photoPrinter;
+  queue.bookmarks = m_setup.bookmarkPrinter;
+  queue.addLog = m_setup.addLog;
+  queue.pauses = m_setup.pauses;
+  if (m_setup.printerStateTarget != nullptr) {
+    m_printerStates = makePrinterStateMonitor();
+    queue.printerStates = m_printerStates;
+    queue.reroute = [this](const PrintTask& task) { return anotherPrinterFor(task); };
+  }
+  m_queue = std::make_unique<TPrintThread>(std::move(queue));
   m_queue->setOnAddTask([this](PrintTask& task, bool notify) {
     if (notify && m_journal != nullptr && ClientConfig().UserState != 1) {
       m_journal->journalQueuedTask(task);
@@ -45,7 +56,12 @@ PrintFlow::PrintFlow(Setup setup) : m_setup(std::move(setup)) {
   m_accounting = std::make_unique<PrintJobAccounting>(std::move(accounting));
 }
 
-PrintFlow::~PrintFlow() = default;
+PrintFlow::~PrintFlow() {
+  // The monitor's reports wake the print queue: it ends before the queue goes.
+  if (m_printerStates != nullptr) {
+    m_printerStates->stop();
+  }
+}
 
 void PrintFlow::setJournal(IPrintJournal* journal) {
   m_journal = journal;
@@ -54,9 +70,82 @@ void PrintFlow::setJournal(IPrintJournal* journal) {
 
 void PrintFlow::setRecordSink(IPrintRecordSink* records) { m_accounting->setRecordSink(records); }
 
-void PrintFlow::start() { m_queue->start(); }
+void PrintFlow::start() {
+  m_queue->start();
+  if (m_printerStates != nullptr) {
+    m_printerStates->start();
+  }
+}
 
-void PrintFlow::stop(MessagePort* port) { m_queue->stop(port); }
+void PrintFlow::stop(MessagePort* port, MessagePort* printerStatePort) {
+  // The print thread first: it may still ask the monitor about a printer.
+  m_queue->stop(port);
+  if (m_printerStates != nullptr) {
+    m_printerStates->stop(printerStatePort);
+  }
+}
+
+std::shared_ptr<PrinterStateMonitor> PrintFlow::makePrinterStateMonitor() {
+  PrinterStateMonitor::Dependencies monitor;
+  monitor.backend = m_setup.backend;
+  monitor.mediaLibrary = m_setup.mediaLibrary;
+  monitor.watched = [this] { return watchedPrinters(); };
+  monitor.busy = [this] { return m_queue->TaskCount() > 0; };
+  monitor.onChange = [this](const QList<PrinterStateChange>& changes) {
+    // A printer that can print again ends the wait of the jobs held for it.
+    for (const PrinterStateChange& change : changes) {
+      if (canPrint(change.after) && (!change.before.has_value() || !canPrint(*change.before))) {
+        m_queue->Wake();
+        break;
+      }
+    }
+    m_setup.printerStateTarget->send(WindowMessage::WM_PRINTER_STATE, 0, MessagePayload());
+  };
+  monitor.addLog = m_setup.addLog;
+  monitor.intervals = m_setup.printerStateIntervals;
+  return std::make_shared<PrinterStateMonitor>(std::move(monitor));
+}
+
+QStringList PrintFlow::watchedPrinters() const {
+  QStringList printers;
+  for (const TPrinterBinding& binding : PrinterBindingsSnapshot()) {
+    printers += binding.Printers;
+  }
+  {
+    QReadLocker locker(&ClientConfigLock());
+    const TClientConfig& config = ClientConfig();
+    printers << config.ReceiptPrintName << config.BookMark.BookMarkPrint << config.ThumbPrintData.ThumbPrintName;
+  }
+  for (int row = 0;; ++row) {
+    const std::optional<PrintQueueRow> queued = m_queue->rowAt(row);
+    if (!queued.has_value()) {
+      break;
+    }
+    printers << queued->PrinterName;
+  }
+  printers.removeAll(QString());
+  printers.removeDuplicates();
+  return printers;
+}
+
+PrinterAvailability PrintFlow::availability() const {
+  if (m_printerStates == nullptr) {
+    return {};
+  }
+  return [states = m_printerStates](const QString& printer) { return canPrint(states->current(printer)); };
+}
+
+QString PrintFlow::anotherPrinterFor(const PrintTask& task) const {
+  {
+    QReadLocker locker(&ClientConfigLock());
+    if (!ClientConfig().BindingPrinter) {
+      return {}; // without bindings a job has no other printer of its paper
+    }
+  }
+  const QStringList installed = m_setup.backend->printerNames();
+  QMutexLocker locker(&PrinterBindingsLock());
+  return ChooseAvailablePrinter(task.PaperIndex, PrinterBindings(), installed, task.PrinterName, availability());
+}
 
 void PrintFlow::log(const QString& action, const QString& detail, bool success) const {
   m_setup.addLog(action, detail, success);
@@ -196,7 +285,7 @@ void PrintFlow::EnqueuePhoto(const PhotoRecord& photo, bool packageFlag, int pac
   {
     QMutexLocker locker(&PrinterBindingsLock());
     task->PrinterName = ChooseJobPrinter(photo.Paper, ClientConfig().BindingPrinter, PrinterBindings(), printers.names,
-                                         DefaultPrinterIndex(), printers.defaultName);
+                                         DefaultPrinterIndex(), printers.defaultName, availability());
   }
   m_queue->AddTask(std::move(task), true);
   m_taskList->refreshRowCount();

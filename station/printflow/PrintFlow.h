@@ -2,9 +2,11 @@
 
 #include "OperationLog.h"
 #include "MessagePayload.h"
+#include "printflow/JobPrinterChoice.h"
 #include "printflow/PrintFlowHooks.h"
 #include "printflow/ReceivableBills.h"
 #include "TDownreceipt.h"
+#include "PrinterStateMonitor.h"
 #include "TPrintThread.h"
 
 #include <QPoint>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class CpusbxpmLibrary;
 class IPhotoJobPrinter;
 class IPrintJournal;
 class IPrintRecordSink;
@@ -46,6 +49,11 @@ public:
     TPhotoList* photos = nullptr;               // the photos printed from; null: PhotoList()
     AddLogFunction addLog;                      // default: AddLog
     TPrintThread::Pauses pauses;
+    // Where the printer-state monitor reports (WM_PRINTER_STATE). Null: printer states are
+    // not watched and every job is simply tried on its printer.
+    MessageTarget* printerStateTarget = nullptr;
+    std::shared_ptr<CpusbxpmLibrary> mediaLibrary{}; // media counts beside the spooler's; may be null
+    PrinterStateMonitor::Intervals printerStateIntervals{};
   };
 
   explicit PrintFlow(Setup setup);
@@ -72,11 +80,16 @@ public:
   void setReceiptOnlyPricing(bool on) { m_receiptOnlyPricing = on; }
   [[nodiscard]] TPhotoList& photos() { return *m_setup.photos; }
   [[nodiscard]] const std::shared_ptr<PrinterBackend>& printers() const { return m_setup.backend; }
+  // The printer-state monitor; null when states are not watched.
+  [[nodiscard]] PrinterStateMonitor* printerStates() const { return m_printerStates.get(); }
+  // The printers whose state matters: the bound ones, the receipt, bookmark and ID-photo
+  // printers, and those of queued jobs. Any thread.
+  [[nodiscard]] QStringList watchedPrinters() const;
 
   // The print thread: started with the window, stopped (port closed, woken, joined while the
   // UI keeps serving its calls) before the window goes.
   void start();
-  void stop(MessagePort* port);
+  void stop(MessagePort* port, MessagePort* printerStatePort = nullptr);
 
   // Commands; false when nothing was started. When packages apply the picker opens first,
   // placed by place; cancelling it starts nothing.
@@ -125,10 +138,16 @@ private:
   bool printMany(int mode, const PrintFlowHooks::Placement& place);
   [[nodiscard]] std::optional<int> choosePackage(const PrintFlowHooks::Placement& place);
   void log(const QString& action, const QString& detail, bool success) const;
+  [[nodiscard]] std::shared_ptr<PrinterStateMonitor> makePrinterStateMonitor();
+  // Whether a printer can print now, by the monitor; empty when states are not watched.
+  [[nodiscard]] PrinterAvailability availability() const;
+  // Another bound printer of the task's paper that can print now (print thread).
+  [[nodiscard]] QString anotherPrinterFor(const PrintTask& task) const;
 
   Setup m_setup;
   PrintFlowHooks m_hooks;
   IPrintJournal* m_journal = nullptr;
+  std::shared_ptr<PrinterStateMonitor> m_printerStates;
   std::unique_ptr<TPrintThread> m_queue;
   std::unique_ptr<PrintTaskListModel> m_taskList;
   std::unique_ptr<ReceiptPrinter> m_receipts;

@@ -14,6 +14,9 @@
 #include "ProgramFolder.h"
 #include "printflow/PrintFlow.h"
 #include "printflow/PrinterSetup.h"
+#include "printflow/PrinterStatusLine.h"
+#include "OperationLog.h"
+#include "PrinterBindings.h"
 #include "printflow/PrintTaskListModel.h"
 #include "PrinterBackend.h"
 #include "ReceiptPrinter.h"
@@ -237,6 +240,7 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
     RecordDefaultPrinterIndex();
   }
   MessagePort* port = window.createPort();
+  MessagePort* printerStatePort = window.createPort();
 
   PrintFlow::Setup setup;
   setup.printThreadTarget = port;
@@ -248,6 +252,9 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
                                                                   [] { return ClientConfigSnapshot().BookMark; });
   setup.database = [&window] { return window.database(); };
   setup.pauses = options.pauses;
+  setup.printerStateTarget = printerStatePort;
+  setup.mediaLibrary = options.mediaLibrary;
+  setup.printerStateIntervals = options.printerStateIntervals;
   auto* holder = new PrintFlowHolder(std::make_unique<PrintFlow>(std::move(setup)), &window);
   PrintFlow& flow = holder->flow();
   window.createSteps().add(20, QStringLiteral("receipt mode"), [&flow] { flow.applyConfiguredReceiptMode(); });
@@ -268,12 +275,30 @@ PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options) {
   window.messages().route(WindowMessage::WM_PRINT_TASK,
                           [&flow](qint64 wParam, const MessagePayload& payload) { flow.onPrintTask(wParam, payload); });
   window.messages().route(WindowMessage::WM_PRINT_IDLE, [&flow](qint64, const MessagePayload&) { flow.onPrintIdle(); });
+  auto display = std::make_shared<PrinterStatusDisplay>(
+      window.ui().stsbrInfo, [](const QString& action, const QString& detail, bool success) {
+        AddLog(action, detail, success ? 1 : 0);
+      });
+  const auto showPrinters = [&flow, display] {
+    if (PrinterStateMonitor* states = flow.printerStates()) {
+      display->show(PrinterBindingsSnapshot(), states->snapshot(), ClientConfigSnapshot().MediaWarningCount);
+    }
+    flow.taskList().refreshAll();
+  };
+  window.messages().route(WindowMessage::WM_PRINTER_STATE, [showPrinters](qint64, const MessagePayload&) { showPrinters(); });
+  window.hooks().settings.settingsClosed.push_back([&flow, showPrinters](const SettingsAccess::Change&) {
+    showPrinters();
+    if (PrinterStateMonitor* states = flow.printerStates()) {
+      states->Wake(); // bindings or printers may have changed: look at them now
+    }
+  });
   window.hooks().pendingWork.printJobs = [&flow] { return flow.queue().TaskCount() > 0; };
 
   window.createSteps().add(19, QStringLiteral("print thread"), [&flow] { flow.start(); });
   // First, with the import: its last reports (a job printed as the window closes) are
   // accounted while the photo records, the configuration and the database are still there.
-  window.destroySteps().add(0, QStringLiteral("stop the print thread"), [&flow, port] { flow.stop(port); });
+  window.destroySteps().add(0, QStringLiteral("stop the print thread"),
+                            [&flow, port, printerStatePort] { flow.stop(port, printerStatePort); });
   return &flow;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrinterStateMonitor.h"
 #include "TPrintThread.h"
 
 #include <memory>
@@ -17,6 +18,7 @@ struct PrintFlowOptions {
   std::shared_ptr<CpusbxpmLibrary> mediaLibrary; // with a null backend, the one startUp() finds
   std::shared_ptr<ISingleBookmarkPrinter> bookmarkPrinter; // null: BookmarkPrinter on the backend
   TPrintThread::Pauses pauses;
+  PrinterStateMonitor::Intervals printerStateIntervals{};
 };
 
 // Puts the print commands into the main window: the print thread reports through its own
@@ -25,7 +27,9 @@ struct PrintFlowOptions {
 // buttons and the receipt check boxes act, the import's automatic printing and receipts go
 // through the print flow, and the print queue counts as pending work when leaving. The
 // print thread starts with the window's workers (create step 19) and stops with them
-// (destroy step 3). The print flow belongs to the window. UI thread.
+// (destroy step 0). The printer-state monitor starts and stops with it and reports through a
+// port of its own: the status bar's last panel shows the bound printers, the task list why
+// jobs wait. The print flow belongs to the window. UI thread.
 PrintFlow* InstallPrintFlow(TfrmMain& window, PrintFlowOptions options = {});
 
 // The thumbnail pages' side: the cells' "照片" and "小票" buttons, the current page's cells

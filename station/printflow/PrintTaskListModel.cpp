@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+QString PrinterWaitText(const QString& problemWord) { return QStringLiteral("等待打印机：") + problemWord; }
+
 PrintTaskListModel::PrintTaskListModel(const TPrintThread& queue, QObject* parent)
     : QAbstractTableModel(parent), m_queue(queue) {}
 
@@ -50,6 +52,9 @@ QVariant PrintTaskListModel::data(const QModelIndex& index, int role) const {
   if (index.column() == StateColumn && row->State == PrintTaskError && !row->FailureReason.isEmpty()) {
     // The operator sees why the job does not print, and can cancel it or fix the printer.
     return PrintStateNames[PrintTaskError] + QStringLiteral("：") + row->FailureReason;
+  }
+  if (index.column() == StateColumn && row->State == PrintTaskWaiting && !row->PrinterWait.isEmpty()) {
+    return PrinterWaitText(row->PrinterWait);
   }
   if (role == Qt::ToolTipRole) {
     return {};

@@ -3,6 +3,9 @@
 #include <QAbstractTableModel>
 
 class TPrintThread;
+
+// The state shown for a job that waits because its printer cannot print: "等待打印机：缺纸".
+[[nodiscard]] QString PrinterWaitText(const QString& problemWord);
 struct PrintTask;
 
 // The rows of the print task list lvPrintTask: row i is task i of the print queue, read

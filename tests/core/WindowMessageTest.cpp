@@ -36,6 +36,7 @@ const NumberRow kNumbers[] = {
     {WindowMessage::WM_OFFLINE_STAGE, 1146, "WM_OFFLINE_STAGE"},
     {WindowMessage::WM_NET_ERROR, 1147, "WM_NET_ERROR"},
     {WindowMessage::WM_TRAY_ICON, 1151, "WM_TRAY_ICON"},
+    {WindowMessage::WM_PRINTER_STATE, 1160, "WM_PRINTER_STATE"},
 };
 
 } // namespace

@@ -25,3 +25,16 @@ target_compile_definitions(printing_printers_tests PRIVATE
   FAKE_CPUSBXPM_INCOMPLETE_PATH="$<TARGET_FILE:fake_cpusbxpm_incomplete>"
   ORTIVO_PRIVATE_CUPSD_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/private-cupsd.sh"
   ORTIVO_DEMO_HOME_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/make-demo-home")
+# Printer states: the monitor over virtual printers and a private cupsd, routing around
+# printers that cannot print, the status the operator sees, and a real dye-sub driver.
+ortivo_add_test(printing_printerstate_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GutenprintQueueTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterRoutingThreadTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrinterStateTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/PrintTestHome.h
+    ${CMAKE_SOURCE_DIR}/tests/support/PrivateCupsd.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/PrivateCupsd.h
+  LIBS ortivo_printing ortivo_test_messages)
+target_compile_definitions(printing_printerstate_tests PRIVATE
+  ORTIVO_PRIVATE_CUPSD_SCRIPT="${CMAKE_SOURCE_DIR}/tests/support/private-cupsd.sh")

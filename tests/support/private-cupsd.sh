@@ -8,7 +8,8 @@
 #
 # Clients reach it with CUPS_SERVER=DIR/cups.sock. file: device URIs are allowed,
 # and the backend "markertest" reports media levels read from the file named in
-# its device URI (markertest:/path/level).
+# its device URI (markertest:/path/level), state reasons from level.state and exits
+# with the status in level.exit.
 #
 # Run as root, cupsd runs filters and world-executable backends as user lp, so DIR
 # is opened for traversal and markertest is installed 0700 (it then runs as root and
@@ -62,13 +63,27 @@ case "$content" in
     fi
     ;;
 esac
+# LEVEL.state holds printer-state-reasons changes, one per line ("+media-jam",
+# "-media-jam"), reported as STATE: lines; LEVEL.exit the backend's exit status (4 stops
+# the queue, as a dye-sub backend does when the printer runs out of media).
+if [ -f "$level_file.state" ]; then
+  while read -r change; do
+    if [ -n "$change" ]; then
+      echo "STATE: $change" >&2
+    fi
+  done <"$level_file.state"
+fi
 # The job's data is not kept anywhere.
 if [ $# -ge 6 ]; then
   cat "$6" >/dev/null
 else
   cat >/dev/null
 fi
-exit 0
+status="$(cat "$level_file.exit" 2>/dev/null || true)"
+case "$status" in
+  '' | *[!0-9]*) exit 0 ;;
+  *) exit "$status" ;;
+esac
 EOF
   chmod 0700 "$1"
 }
