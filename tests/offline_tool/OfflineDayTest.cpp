@@ -23,6 +23,7 @@
 #include "shell/MainMenusUi.h"
 #include "shell/TfrmMain.h"
 
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QLabel>
@@ -159,7 +160,12 @@ TEST(OfflineDay, StationStoreExportAndKestrumSendEverythingOnce) {
     Q_EMIT window.ui().menus.pmSystem->aboutToShow();
     ASSERT_TRUE(window.ui().menus.mniSendOffline->isEnabled());
     window.ui().menus.mniSendOffline->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty() && prompter.shown.last().startsWith(QStringLiteral("离线数据拷贝成功")); },
+    ASSERT_TRUE(waitUntil([&] {
+                  // Other notices (the missing receipt printer) may come after the export's message.
+                  return std::any_of(prompter.shown.cbegin(), prompter.shown.cend(), [](const QString& text) {
+                    return text.startsWith(QStringLiteral("离线数据拷贝成功"));
+                  });
+                },
                           30'000))
         << prompter.shown.join(u'\n').toStdString();
     exported = usb + QStringLiteral("/Ortivo/") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));

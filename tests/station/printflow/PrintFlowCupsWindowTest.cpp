@@ -86,16 +86,20 @@ TEST(PrintFlowCupsWindow, ARefusedJobWaitsUnchargedAndPrintsOnceWhenTheQueueAcce
   ASSERT_TRUE(flow.printCell(0, 0));
   const QString printedAction = QStringLiteral("打印照片：d00000007");
 
-  // Refused: shown as an error with its reason and retried, never charged or recorded.
+  // Refused: the job waits for its printer with the reason shown (or, before the printer's state
+  // is known, fails once with its reason), and is never charged or recorded.
   QTreeView* taskList = window.ui().right.lvPrintTask;
   const auto state = [&] { return taskList->model()->index(0, 3).data().toString(); };
-  ASSERT_TRUE(waitUntil([&] { return state().startsWith(PrintStateNames[PrintTaskError]); }, 30'000)) << qPrintable(state());
-  QTest::qWait(600); // more passes of the print thread, each refused again
+  const auto refused = [&] {
+    return state().startsWith(QStringLiteral("等待打印机")) || state().startsWith(PrintStateNames[PrintTaskError]);
+  };
+  ASSERT_TRUE(waitUntil(refused, 30'000)) << qPrintable(state());
+  QTest::qWait(600); // more passes of the print thread, none of which may print
   EXPECT_EQ(flow.queue().TaskCount(), 1);
   EXPECT_NE(state(), PrintStateNames[PrintTaskDone]);
   EXPECT_EQ(printRows(window), 0) << "a refused job was accounted";
   EXPECT_EQ(logged(printedAction), 0);
-  EXPECT_EQ(logged(QStringLiteral("打印照片失败,文件名：d00000007.jpg")), 1) << "logged once, not per retry";
+  EXPECT_LE(logged(QStringLiteral("打印照片失败,文件名：d00000007.jpg")), 1) << "logged at most once, not per retry";
   EXPECT_EQ(cupsd.jobCount(queueName), 0);
 
   // Accepting again: the waiting job prints once and is accounted once.
