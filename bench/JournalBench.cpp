@@ -1,3 +1,4 @@
+#include "ServicePaperSizeKey.h"
 #include "BenchCommands.h"
 
 #include "TRealTimeData.h"
@@ -58,8 +59,9 @@ QList<PhotoRecord> dayOfPhotos(const QString& home, int count) {
 }
 
 QString printRecord(int i) {
-  return QStringLiteral("mid=20240001&count=1&paperleft=321&specification=4 x 6&fee=20.00&pmodal=DS40&fileno=dabcd%1"
-                        "&printtime=2024-06-01 10:00:00&picmaker=P1&operator=O1&extfee=0.00&extitem=&type=0")
+  return QString(QStringLiteral("mid=20240001&count=1&paperleft=321&") + kServicePaperSizeKey +
+                 QStringLiteral("=4 x 6&fee=20.00&pmodal=DS40&fileno=dabcd%1"
+                                "&printtime=2024-06-01 10:00:00&picmaker=P1&operator=O1&extfee=0.00&extitem=&type=0"))
       .arg(i, 8, 10, QLatin1Char('0'));
 }
 

@@ -1,3 +1,4 @@
+#include "ServicePaperSizeKey.h"
 #include "AdminTestSupport.h"
 
 #include "ColorTemplateList.h"
@@ -351,7 +352,8 @@ TEST_F(TfrmConfigTest, AScrapDescriptionWithAnApostropheIsStoredAndSentUnchanged
   EXPECT_EQ(scraps[1].PrinterName, QStringLiteral("小王"));
   EXPECT_TRUE(scraps[1].Date.endsWith(QStringLiteral(" 00:00:00")));
   ASSERT_EQ(requests.size(), 2);
-  EXPECT_TRUE(requests[1].startsWith(QStringLiteral("specification=6 x 8&count=3&desc=%E5%8D%A1%E7%BA%B8'); drop table")));
+  EXPECT_TRUE(requests[1].startsWith(kServicePaperSizeKey +
+                                     QStringLiteral("=6 x 8&count=3&desc=%E5%8D%A1%E7%BA%B8'); drop table")));
   EXPECT_EQ(find<QLabel>(*dialog, QStringLiteral("lblDesc"))->text(), QStringLiteral("上传结果：{\"code\":1}"));
   EXPECT_TRUE(logActions().contains(QStringLiteral("报废统计写入本地数据库")));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServicePaperSizeKey.h"
 #include "ServiceTestSupport.h"
 #include "TOfflineData.h"
 #include "TfrmKestrum.h"
@@ -62,8 +63,9 @@ protected:
     return task;
   }
   static QString printRecord(const QString& fileNo) {
-    return QStringLiteral("mid=demo&count=1&paperleft=9&specification=4 x 6&fee=10&pmodal=P&fileno=%1"
-                          "&printtime=2024-06-01 10:00:00&picmaker=%E5%BC%A0&operator=&extfee=0&extitem=&type=0")
+    return QString(QStringLiteral("mid=demo&count=1&paperleft=9&") + kServicePaperSizeKey +
+                   QStringLiteral("=4 x 6&fee=10&pmodal=P&fileno=%1"
+                                  "&printtime=2024-06-01 10:00:00&picmaker=%E5%BC%A0&operator=&extfee=0&extitem=&type=0"))
         .arg(fileNo);
   }
   static QString uploadRecord(const QString& fileNo) {

@@ -1,3 +1,4 @@
+#include "ServicePaperSizeKey.h"
 #include "StatisticsRange.h"
 #include "StatisticsTables.h"
 #include "XlsxExport.h"
@@ -51,8 +52,10 @@ TEST(StatisticsTables, ServiceRequestsAndReplies) {
             QStringLiteral("start=2026-12-01 00:00:00&end=2026-12-02 23:59:59&operator=op&type=2"));
 
   const auto reply = QJsonDocument::fromJson(
-      R"({"code":0,"info":[{"mid":"M1","fileno":"7","create_time":"t","specification":"4 x 6",
-          "printer":"%E5%BC%A0x%E4%B8%89","type":"1","count":"2","fee":"12.5","extfee":1,"extitem":"a,b"}]})");
+      QStringLiteral(R"({"code":0,"info":[{"mid":"M1","fileno":"7","create_time":"t","%1":"4 x 6",
+          "printer":"%E5%BC%A0x%E4%B8%89","type":"1","count":"2","fee":"12.5","extfee":1,"extitem":"a,b"}]})")
+          .arg(kServicePaperSizeKey)
+          .toUtf8());
   const auto rows = ServiceRows(StatTab::Print, reply.object(), {});
   ASSERT_TRUE(rows && rows->size() == 1);
   EXPECT_EQ(rows->at(0), row("M1|7|t|4 x 6|张x三|小票|2|12.5|1|a b "));

@@ -1,3 +1,4 @@
+#include "ServicePaperSizeKey.h"
 #include "FileWriteLock.h"
 #include "OfflineExport.h"
 #include "OfflineScramble.h"
@@ -28,9 +29,9 @@ QByteArray readFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QString kRecord = QStringLiteral(
-    "mid=demo&count=1&paperleft=9&specification=4 x 6&fee=10&pmodal=P 1&fileno=0001"
-    "&printtime=2024-06-01 10:00:00&picmaker=%E5%BC%A0&operator=&extfee=0&extitem=&type=0");
+const QString kRecord = QStringLiteral("mid=demo&count=1&paperleft=9&") + kServicePaperSizeKey +
+                        QStringLiteral("=4 x 6&fee=10&pmodal=P 1&fileno=0001"
+                                       "&printtime=2024-06-01 10:00:00&picmaker=%E5%BC%A0&operator=&extfee=0&extitem=&type=0");
 
 class OfflineDataTest : public ::testing::Test {
 protected:
@@ -100,7 +101,7 @@ TEST_F(OfflineDataTest, RecordsKeepTheirFieldsInOrderAndIdenticalOnesStayTwoItem
   EXPECT_EQ(prints.children[0].attributes, prints.children[1].attributes);
   EXPECT_EQ(prints.children[0].attributes.first().first, QStringLiteral("mid"));
   EXPECT_EQ(prints.children[0].attribute(QStringLiteral("picmaker")), QStringLiteral("%E5%BC%A0"));
-  EXPECT_EQ(prints.children[0].attribute(QStringLiteral("specification")), QStringLiteral("4 x 6"));
+  EXPECT_EQ(prints.children[0].attribute(QString(kServicePaperSizeKey)), QStringLiteral("4 x 6"));
 
   // The FTP credentials are not readable in the file, and come back unchanged.
   const QByteArray bytes = readFile(data->dataFile());

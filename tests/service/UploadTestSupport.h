@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServicePaperSizeKey.h"
 #include "IOfflineHandOver.h"
 #include "LogList.h"
 #include "PasswordDigest.h"
@@ -94,9 +95,10 @@ protected:
 
 // A print record of the station's shape.
 inline QString PrintRecord(const QString& fileNo, int type = 0) {
-  return QStringLiteral("mid=demo&count=2&paperleft=37&specification=4 x 6&fee=20.00&pmodal=DS40&fileno=%1"
-                        "&printtime=2024-06-01 10:00:00&picmaker=P1&operator=O1&extfee=5.00&extitem=frame:5"
-                        "&type=%2")
+  return QString(QStringLiteral("mid=demo&count=2&paperleft=37&") + kServicePaperSizeKey +
+                 QStringLiteral("=4 x 6&fee=20.00&pmodal=DS40&fileno=%1"
+                                "&printtime=2024-06-01 10:00:00&picmaker=P1&operator=O1&extfee=5.00&extitem=frame:5"
+                                "&type=%2"))
       .arg(fileNo)
       .arg(type);
 }

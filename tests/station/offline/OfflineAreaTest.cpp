@@ -1,3 +1,4 @@
+#include "ServicePaperSizeKey.h"
 #include "FakeMountSystem.h"
 #include "FileWriteLock.h"
 #include "LogList.h"
@@ -26,9 +27,9 @@
 
 namespace {
 
-const QString kRecord = QStringLiteral(
-    "mid=demo&count=1&paperleft=9&specification=4 x 6&fee=10&pmodal=P&fileno=0001"
-    "&printtime=2024-06-01 10:00:00&picmaker=&operator=&extfee=0&extitem=&type=0");
+const QString kRecord = QStringLiteral("mid=demo&count=1&paperleft=9&") + kServicePaperSizeKey +
+                        QStringLiteral("=4 x 6&fee=10&pmodal=P&fileno=0001"
+                                       "&printtime=2024-06-01 10:00:00&picmaker=&operator=&extfee=0&extitem=&type=0");
 
 class OfflineAreaTest : public AccountTest {
 protected:

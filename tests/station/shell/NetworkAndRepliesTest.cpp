@@ -217,7 +217,7 @@ TEST_F(NetworkModeTest, OfflineCountersShowTodaysLocalPrintsUntilTheServiceAnswe
   EXPECT_TRUE(m_queries.isEmpty()) << "nothing is asked of the service while offline";
 
   EditUserInfo([](TUserInfo& user) { user.LoggedIn = true; });
-  reply(1, QStringLiteral(R"({"code":0,"info":[{"specification":"4 x 6","count":7}]})"));
+  reply(1, QStringLiteral(R"({"code":0,"info":[{"%1":"4 x 6","count":7}]})").arg(kServicePaperSizeKey));
   EXPECT_EQ(right.lbl4x6->text(), QStringLiteral("7"));
   EXPECT_EQ(right.lbl5x7->text(), QStringLiteral("0"));
   m_window->messages().dispatch(WindowMessage::WM_PRINT_IDLE, 0, MessagePayload{});

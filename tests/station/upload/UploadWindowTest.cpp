@@ -1,3 +1,4 @@
+#include "ServicePaperSizeKey.h"
 #include "ClientConfig.h"
 #include "FtpInfo.h"
 #include "JpegWriter.h"
@@ -109,7 +110,8 @@ TEST_F(UploadWindowTest, ImportedAndPrintedPhotosReachTheServiceThroughTheWindow
       QStringLiteral("fileurl=uploads/20240601/0001.jpg&fileno=0001&pflag=0&maxindex=1&lastdir=1&mid=demo"), folder);
   handOvers.queueUpload(task);
   static_cast<IPrintRecordSink&>(m_window->upload()).addOnline(
-      QStringLiteral("mid=demo&count=1&paperleft=9&specification=4 x 6&fee=10&pmodal=P&fileno=0001"
+      QStringLiteral("mid=demo&count=1&paperleft=9&") + kServicePaperSizeKey +
+      QStringLiteral("=4 x 6&fee=10&pmodal=P&fileno=0001"
                      "&printtime=2024-06-01 10:00:00&picmaker=&operator=&extfee=0&extitem=&type=0"));
 
   ASSERT_TRUE(waitUntil(
