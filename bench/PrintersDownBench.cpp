@@ -1,6 +1,7 @@
 #include "BenchCommands.h"
 
 #include "ComposerPhotoJobPrinter.h"
+#include "DecodeCountingPhotoPrinter.h"
 #include "MessageTarget.h"
 #include "PrinterBindings.h"
 #include "PrinterStateMonitor.h"
@@ -44,33 +45,14 @@ struct Phase {
   int decoded = 0;
 };
 
-class DecodeCounter final : public IPhotoJobPrinter {
-public:
-  explicit DecodeCounter(std::shared_ptr<IPhotoJobPrinter> inner) : m_inner(std::move(inner)) {}
-  std::optional<QImage> loadPhoto(const PrintTask& task) override {
-    ++decoded;
-    return m_inner->loadPhoto(task);
-  }
-  tl::expected<void, QString> checkPrinter(const PrintTask& task) override { return m_inner->checkPrinter(task); }
-  tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) override {
-    return m_inner->printSingle(task, photo);
-  }
-  tl::expected<void, QString> printCombined(const QString& printer, QList<LoadedPhoto>& photos) override {
-    return m_inner->printCombined(printer, photos);
-  }
-  int mediaRemaining(const QString& printer) override { return m_inner->mediaRemaining(printer); }
-  std::atomic<int> decoded{0};
-
-private:
-  std::shared_ptr<IPhotoJobPrinter> m_inner;
-};
-
 // Jobs for two 4 x 6 printers that are both out of media, for `seconds`: with the printers'
 // states watched (the station now) or without (every job retried each pass, as before).
 Phase measure(const QString& home, const QStringList& photos, bool watched, int seconds) {
   auto backend = std::make_shared<VirtualPrinterBackend>(home + QStringLiteral("/virtual-printers.ini"));
   CountingTarget target;
-  auto printer = std::make_shared<DecodeCounter>(std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, [](auto&&...) {}));
+  std::atomic<int> decoded{0};
+  auto printer = std::make_shared<DecodeCountingPhotoPrinter>(
+      std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, [](auto&&...) {}), decoded);
   TPrintThread::Dependencies dependencies;
   dependencies.target = &target;
   dependencies.photos = printer;
@@ -113,7 +95,7 @@ Phase measure(const QString& home, const QStringList& photos, bool watched, int 
   QEventLoop loop;
   QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
   loop.exec();
-  Phase phase{processCpuSeconds() - before, target.count.load(), printer->decoded.load()};
+  Phase phase{processCpuSeconds() - before, target.count.load(), decoded.load()};
 
   queue.stop();
   if (monitor != nullptr) {

@@ -1,4 +1,5 @@
 #include "ComposerPhotoJobPrinter.h"
+#include "DecodeCountingPhotoPrinter.h"
 #include "PrintTestHome.h"
 #include "PrinterStateMonitor.h"
 #include "RecordingMessageTarget.h"
@@ -38,7 +39,7 @@ protected:
 
     TPrintThread::Dependencies dependencies;
     dependencies.target = &target;
-    dependencies.photos = std::make_shared<Counting>(std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction()), decoded);
+    dependencies.photos = std::make_shared<DecodeCountingPhotoPrinter>(std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction()), decoded);
     dependencies.addLog = logFunction();
     dependencies.pauses = {0ms, 0ms, std::chrono::hours(1)};
     dependencies.printerStates = monitor;
@@ -53,26 +54,6 @@ protected:
     queue.reset();
   }
 
-  class Counting final : public IPhotoJobPrinter {
-  public:
-    Counting(std::shared_ptr<IPhotoJobPrinter> inner, std::atomic<int>& count) : m_inner(std::move(inner)), m_count(count) {}
-    std::optional<QImage> loadPhoto(const PrintTask& task) override {
-      ++m_count;
-      return m_inner->loadPhoto(task);
-    }
-    tl::expected<void, QString> checkPrinter(const PrintTask& task) override { return m_inner->checkPrinter(task); }
-    tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) override {
-      return m_inner->printSingle(task, photo);
-    }
-    tl::expected<void, QString> printCombined(const QString& printer, QList<LoadedPhoto>& photos) override {
-      return m_inner->printCombined(printer, photos);
-    }
-    int mediaRemaining(const QString& printer) override { return m_inner->mediaRemaining(printer); }
-
-  private:
-    std::shared_ptr<IPhotoJobPrinter> m_inner;
-    std::atomic<int>& m_count;
-  };
 
   void writePrinters(const QString& stateA, const QString& stateB) {
     home.writePrinters(PrintTestHome::printer(1, QStringLiteral("A"), QStringLiteral("a")) + QStringLiteral("State=") +

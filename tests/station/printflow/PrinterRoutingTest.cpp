@@ -1,4 +1,5 @@
 #include "ComposerPhotoJobPrinter.h"
+#include "DecodeCountingPhotoPrinter.h"
 #include "CupsPrinterBackend.h"
 #include "OperationLog.h"
 #include "PrintTestHome.h"
@@ -167,7 +168,7 @@ protected:
     setup.printThreadTarget = &target;
     setup.printerStateTarget = &stateTarget;
     setup.backend = backend;
-    setup.photoPrinter = std::make_shared<DecodeCounter>(
+    setup.photoPrinter = std::make_shared<DecodeCountingPhotoPrinter>(
         std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction()), decoded);
     setup.addLog = logFunction();
     setup.pauses = {0ms, 0ms, 0ms};
@@ -179,29 +180,6 @@ protected:
     QMutexLocker locker(&PrinterBindingsLock());
     PrinterBindings() = DefaultPrinterBindings();
   }
-
-  // Counts the photos decoded for printing: a job waiting for a printer is not composed.
-  class DecodeCounter final : public IPhotoJobPrinter {
-  public:
-    DecodeCounter(std::shared_ptr<IPhotoJobPrinter> inner, std::atomic<int>& count)
-        : m_inner(std::move(inner)), m_count(count) {}
-    std::optional<QImage> loadPhoto(const PrintTask& task) override {
-      ++m_count;
-      return m_inner->loadPhoto(task);
-    }
-    tl::expected<void, QString> checkPrinter(const PrintTask& task) override { return m_inner->checkPrinter(task); }
-    tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) override {
-      return m_inner->printSingle(task, photo);
-    }
-    tl::expected<void, QString> printCombined(const QString& printer, QList<LoadedPhoto>& photos) override {
-      return m_inner->printCombined(printer, photos);
-    }
-    int mediaRemaining(const QString& printer) override { return m_inner->mediaRemaining(printer); }
-
-  private:
-    std::shared_ptr<IPhotoJobPrinter> m_inner;
-    std::atomic<int>& m_count;
-  };
 
   static QString levelFile(const QString& queue) { return QDir(cupsd->folder()).filePath(queue + QStringLiteral(".level")); }
   static void write(const QString& path, const QByteArray& text) {
