@@ -1,9 +1,12 @@
+#include "ComposerPhotoJobPrinter.h"
 #include "CupsPrinterBackend.h"
 #include "PaperFormMatch.h"
+#include "PrintTask.h"
 #include "PrinterQueries.h"
 #include "PrivateCupsd.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -112,6 +115,32 @@ TEST_F(GutenprintQueueTest, JobsSelectTheirFormsAndFillTheFullBleedPage) {
     const qint64 pixels = qint64(c.bleedPixels.width()) * c.bleedPixels.height() * 3;
     EXPECT_EQ(size - pixels, 1024) << "data stream of " << size << " bytes";
   }
+}
+
+// A paper the driver has no form for (A4 on a dye-sub printer) is refused before anything
+// reaches the spooler: the job fails with its reason instead of printing on the queue's
+// default size, and neither a spooler job nor a data stream comes of it.
+TEST_F(GutenprintQueueTest, AJobForAPaperTheDriverLacksNeverReachesTheSpooler) {
+  QFile::remove(output());
+  const int jobsBefore = cupsd->jobCount(QStringLiteral("D70"));
+  ComposerPhotoJobPrinter printer(std::make_shared<CupsPrinterBackend>(), nullptr,
+                                  [](const QString&, const QString&, bool) {});
+  PrintTask task;
+  task.PhotoPath = QDir(cupsd->folder()).filePath(QStringLiteral("A01/000007.jpg"));
+  task.PrinterName = QStringLiteral("D70");
+  task.PaperIndex = 7; // A4
+  task.Copies = 1;
+  QImage photo(300, 200, QImage::Format_RGB32);
+  photo.fill(QColor(30, 90, 160));
+
+  const auto ready = printer.checkPrinter(task);
+  EXPECT_FALSE(ready.has_value());
+  EXPECT_EQ(ready.has_value() ? QString() : ready.error(), QStringLiteral("打印机“D70”没有 A4 纸张"));
+  const auto printed = printer.printSingle(task, photo);
+  EXPECT_FALSE(printed.has_value()) << "printed on another paper than A4";
+  ASSERT_TRUE(cupsd->waitUntilIdle(QStringLiteral("D70"), std::chrono::seconds(180))) << qPrintable(cupsd->error());
+  EXPECT_EQ(cupsd->jobCount(QStringLiteral("D70")), jobsBefore);
+  EXPECT_FALSE(QFileInfo::exists(output()));
 }
 
 } // namespace

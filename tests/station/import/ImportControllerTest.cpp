@@ -7,6 +7,7 @@
 #include "UploadTask.h"
 #include "import/WatchedFolderImport.h"
 
+#include <QDirIterator>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -496,6 +497,74 @@ TEST_F(ImportControllerTest, RestoredPhotosJoinTheirBatchAndTheList) {
   EXPECT_EQ(statuses.value(2), QStringLiteral("文件夹: F1"));
   EXPECT_EQ(statuses.value(3), QStringLiteral("照片总数：1"));
   EXPECT_TRUE(journal.contains(QStringLiteral("pages: restored")));
+}
+
+// Chosen files with a broken one between good ones: the good ones are imported, the broken
+// one's reason is logged, and the operator is told the counts once at the batch end. A batch
+// without failures tells nothing.
+TEST_F(ImportControllerTest, ABatchWithABadFileTellsTheOperatorItsCountsOnce) {
+  const QString chosen = folder(QStringLiteral("chosen"));
+  const QStringList first{chosen + QStringLiteral("/a.jpg"), chosen + QStringLiteral("/b.jpg"),
+                          chosen + QStringLiteral("/c.jpg")};
+  writeJpeg(first[0]);
+  write(first[1], QByteArray(64, 'x'));
+  writeJpeg(first[2]);
+  writeJpeg(chosen + QStringLiteral("/d.jpg"));
+  QStringList told;
+  window.tellOperator = [&](const QString& text) { told.append(text); };
+  QStringList choice = first;
+  options.chooseFiles = [&](QWidget*) { return choice; };
+  make();
+  btnImport.click();
+  ASSERT_TRUE(waitForIdle());
+  EXPECT_EQ(sourcesInList(), QStringList({first[0], first[2]}));
+  EXPECT_EQ(told, QStringList{QStringLiteral("照片导入完毕：成功 2 张，失败 1 张，失败原因见日志。")});
+  const QStringList failures = logged().filter(QStringLiteral("log -"));
+  ASSERT_EQ(failures.size(), 2) << qPrintable(logged().join(u'\n'));
+  EXPECT_TRUE(failures[0].startsWith(QStringLiteral("log -导入照片失败：") + first[1] + QStringLiteral("|操作失败 ")));
+  EXPECT_EQ(failures[1], QStringLiteral("log -照片导入完毕，文件夹名称：") + ImportBatches().at(0)->FolderName +
+                             QStringLiteral("|操作失败 导入 2 张，失败 1 张"));
+
+  choice = {chosen + QStringLiteral("/d.jpg")};
+  btnImport.click();
+  ASSERT_TRUE(waitForIdle());
+  EXPECT_EQ(PhotoList().size(), 3);
+  EXPECT_EQ(told.size(), 1);
+}
+
+// The window closes just as the worker has stored a photo (its source deleted) and waits for
+// the window to take the report: the photo still reaches the list, so nothing is lost.
+TEST_F(ImportControllerTest, APhotoStoredWhileTheWindowClosesReachesTheList) {
+  const QString card = folder(QStringLiteral("card"));
+  for (int i = 1; i <= 3; ++i) {
+    writeJpeg(card + QStringLiteral("/%1.jpg").arg(i));
+  }
+  EditClientConfig([](TClientConfig& config) { config.DeleteUSBFile = true; });
+  make().onDriveArrived(card, QString());
+  // No events are delivered here, so the worker's report of its first photo waits in send().
+  const auto stored = [this] {
+    QStringList photos;
+    QDirIterator it(home(QStringLiteral("Photo")), {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (!path.contains(QStringLiteral("_t."), Qt::CaseInsensitive)) { // thumbnails are no photos
+        photos.append(path);
+      }
+    }
+    return photos;
+  };
+  QDeadlineTimer deadline(20'000);
+  while (filesIn(card).size() == 3 && !deadline.hasExpired()) {
+    QThread::msleep(5);
+  }
+  ASSERT_LT(filesIn(card).size(), 3) << "no photo was stored";
+  QThread::msleep(200);
+  controller->shutdown();
+  EXPECT_EQ(controller->runningWorker(), nullptr);
+  const QStringList photos = stored();
+  ASSERT_FALSE(photos.isEmpty());
+  EXPECT_EQ(PhotoList().size(), photos.size()) << "a stored photo whose source is gone is missing from the list";
+  EXPECT_EQ(filesIn(card).size() + PhotoList().size(), 3);
 }
 
 TEST_F(ImportControllerTest, ShutdownEndsARunningBatch) {

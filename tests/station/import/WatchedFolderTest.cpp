@@ -3,9 +3,19 @@
 #include "ImportTestSupport.h"
 #include "RecordingPages.h"
 #include "import/WatchedFolderImport.h"
+#include "records/LocalRecordDatabase.h"
+
+#include "OperationLog.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace TestPictures;
 
@@ -193,6 +203,78 @@ TEST_F(WatchedFolderTest, ACorruptFileIsLoggedOnceAndSkipped) {
   EXPECT_EQ(logged.filter(QStringLiteral("broken.jpg")).size(), 1);
   EXPECT_EQ(UserInfoSnapshot().FileID, 42) << "the broken file took no number";
   EXPECT_TRUE(filesIn(home(QStringLiteral("Photo"))).isEmpty());
+}
+
+// The station restarts with a watched photo's source still in the folder: a rescan of the
+// folder (a new subfolder, the timed import) imports only what is new, never that file again.
+TEST_F(WatchedFolderTest, AFileImportedBeforeARestartIsNotImportedAgain) {
+  LocalRecordDatabase database(home(QStringLiteral("data")));
+  ImportHandOvers handOvers;
+  handOvers.database = [&database] { return &database; };
+  const auto start = [&] {
+    controller = std::make_unique<ImportController>(ImportWindow{}, &pages, handOvers, logging, options);
+    controller->applyMonitorSettings();
+  };
+  start();
+  writeJpeg(watched + QStringLiteral("/IMG_1.JPG"));
+  ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
+
+  controller.reset();
+  clearLibrary();
+  start();
+  writeJpeg(watched + QStringLiteral("/IMG_2.JPG"));
+  ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
+  controller->watchedFolder().rescan();
+  QTest::qWait(400);
+  ASSERT_EQ(PhotoList().size(), 1);
+  EXPECT_EQ(PhotoList().at(0)->SourceName, watched + QStringLiteral("/IMG_2.JPG"));
+}
+
+// Every watched photo asks for the day's log to be saved. The save rewrites the whole file,
+// so it must not run on the UI thread: here the file is held by a reader stuck on it (a FIFO
+// in its place), and the photo still reaches the list while the save waits. The save still
+// happens once the file is free.
+TEST_F(WatchedFolderTest, APhotosLogSaveNeverHoldsTheUiThread) {
+  SetLogEnabledQuery([] { return true; });
+  ClearLogList();
+  const QByteArray logPath = QFile::encodeName(TodayLogFile());
+  ASSERT_EQ(::mkfifo(logPath.constData(), 0600), 0);
+  std::thread reader([] { LoadLog(); }); // holds the log's file lock until the FIFO gets a writer
+  QThread::msleep(100);
+  std::atomic<bool> photoListed{false};
+  std::atomic<bool> releasedByWatchdog{false};
+  const auto release = [&logPath] {
+    const int writer = ::open(logPath.constData(), O_WRONLY);
+    if (writer >= 0) {
+      ::close(writer);
+    }
+  };
+  std::thread watchdog([&] {
+    QDeadlineTimer deadline(15'000);
+    while (!photoListed && !deadline.hasExpired()) {
+      QThread::msleep(10);
+    }
+    if (!photoListed) {
+      releasedByWatchdog = true;
+      release();
+    }
+  });
+  make();
+  AddLog(QStringLiteral("marker"), kLogSucceeded, 1);
+  writeJpeg(watched + QStringLiteral("/IMG_5.JPG"));
+  const bool listed = waitUntil([] { return PhotoList().size() == 1; });
+  photoListed = true;
+  watchdog.join();
+  if (!releasedByWatchdog) {
+    release();
+  }
+  reader.join();
+  EXPECT_TRUE(listed);
+  EXPECT_FALSE(releasedByWatchdog) << "the UI thread waited for the log file";
+  FlushLogSaves();
+  EXPECT_TRUE(QFileInfo(TodayLogFile()).isFile()) << "the save asked for never came";
+  ClearLogList();
+  SetLogEnabledQuery(nullptr);
 }
 
 TEST_F(WatchedFolderTest, OtherModesDoNotWatchAndTheFolderIsCreated) {
