@@ -22,11 +22,11 @@ UploadWorkers* InstallUpload(TfrmMain& window, UploadOptions options) {
   messages.route(WindowMessage::WM_FTP_TASK,
                  [workers](qint64 wParam, const MessagePayload& payload) { workers->onFtpTask(wParam, payload); });
   messages.route(WindowMessage::WM_FTP_IDLE, [workers](qint64, const MessagePayload&) {
-    SaveLog();
+    RequestLogSave();
     workers->onFtpIdle();
   });
   for (const WindowMessage idle : {WindowMessage::WM_PRINT_RECORDS_IDLE, WindowMessage::WM_UPLOAD_RECORDS_IDLE}) {
-    messages.route(idle, [](qint64, const MessagePayload&) { SaveLog(); });
+    messages.route(idle, [](qint64, const MessagePayload&) { RequestLogSave(); });
   }
 
   ImportHandOvers& handOvers = window.import().handOvers();
