@@ -231,7 +231,7 @@ TEST_F(PrintFlowTest, ReceiptSaleIsChargedAtTheReceiptPriceOnTheReceiptPrinter) 
 TEST_F(PrintFlowTest, AJobReportedAgainAfterARestartIsAccountedOnce) {
   RecordingJournal journal;
   flow->setJournal(&journal);
-  addPhoto(QStringLiteral("0009"), 0, 1);
+  addPhoto(QStringLiteral("0009"), 2, 1);
   ASSERT_TRUE(flow->printCell(0, 0));
   runPrintThread();
   ASSERT_EQ(journal.submitted.size(), 1);
@@ -241,16 +241,17 @@ TEST_F(PrintFlowTest, AJobReportedAgainAfterARestartIsAccountedOnce) {
   database = std::make_unique<LocalRecordDatabase>(home.path(QStringLiteral("data"))); // the next start's connection
   auto recovered = std::make_unique<PrintTask>();
   recovered->PhotoPath = PhotoList().at(0)->FileName;
-  recovered->PrinterName = QStringLiteral("Booth 4x6");
+  recovered->PrinterName = QStringLiteral("Booth 6x8");
+  recovered->PaperIndex = 2;
   recovered->Copies = 1;
   recovered->JobId = id;
-  recovered->SubmittedTo = QStringLiteral("Booth 4x6");
+  recovered->SubmittedTo = QStringLiteral("Booth 6x8");
   flow->queue().AddTask(std::move(recovered), false);
   runPrintThread();
 
   EXPECT_EQ(printRows().size(), 1);
   EXPECT_EQ(records.offline.size(), 1);
-  EXPECT_EQ(home.printedPages(QStringLiteral("4x6")).size(), 1);
+  EXPECT_EQ(home.printedPages(QStringLiteral("6x8")).size(), 1);
   EXPECT_EQ(journal.removed, (QStringList{id, id}));
 }
 
