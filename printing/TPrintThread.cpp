@@ -323,8 +323,8 @@ bool TPrintThread::settleSubmittedBefore(PrintTask& task) {
   }
   // The spooler took it before the restart: it is reported printed (and accounted) without
   // printing it, nor its automatic bookmark, again.
-  log(QStringLiteral("打印照片：") + PhotoNumberOf(task), kLogSucceeded + QStringLiteral("重启前已交给打印机 ") + printer,
-      true);
+  log(QStringLiteral("恢复打印任务：") + PhotoNumberOf(task),
+      kLogSucceeded + QStringLiteral("重启前已交给打印机“%1”，不再打印").arg(printer), true);
   task.SubmittedTo.clear();
   setPrinterWait(task, {});
   task.setStateUnlessCancelled(PrintTaskDone);

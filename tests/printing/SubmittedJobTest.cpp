@@ -141,6 +141,8 @@ TEST_F(SubmittedJobTest, AfterACrashTheSpoolersHistoryDecidesWhetherAJobIsPrinte
                                           PrintJobTitle(QStringLiteral("000002"), {lost})}));
   // Both are reported printed, so the window accounts (or, for the first, only forgets) them.
   EXPECT_EQ(reports, (QList<Report>{{lost, PrintTaskDone, false}, {printed, PrintTaskDone, false}}));
+  EXPECT_TRUE(log.contains(QStringLiteral("恢复打印任务：000001|操作成功 重启前已交给打印机“Booth”，不再打印|1")))
+      << qPrintable(log.join(u'\n'));
 }
 
 // The spooler's check that the job's mark is on disk when the document arrives.
