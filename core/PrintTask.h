@@ -2,6 +2,7 @@
 
 #include "ExtraCost.h"
 #include "PhotoStoreNames.h"
+#include "PrintJobId.h"
 
 #include <QString>
 
@@ -31,7 +32,7 @@ enum PrintTaskKind : quint8 {
 // except State (changed by the print thread and by the window's cancel at any time, hence
 // atomic), PaperLeft and NothingPrinted (written by the print thread, read by the window
 // while the thread waits in a message), and PrinterName (of bookmark tasks, and of photo
-// tasks moved off a printer that cannot print), FailureReason and PrinterWait (written by
+// tasks moved off a printer that cannot print), SubmittedTo (print thread only), FailureReason and PrinterWait (written by
 // the print thread under the queue's lock; read them under that lock, e.g. through the
 // queue's row copies).
 struct PrintTask {
@@ -56,6 +57,11 @@ struct PrintTask {
   bool NothingPrinted = false;  // done without paper: the photo was gone or could not be read
   QString FailureReason;        // why the last try failed, for the task list; empty when none
   QString PrinterWait;          // what keeps the printer from printing ("缺纸") while the job waits; empty when none
+  QString JobId = NewPrintJobId(); // the job's identity, kept across restarts (PrintJobId.h)
+  // A job put back by recovery that had been handed to this printer's spooler before the
+  // restart: it is looked up in the spooler's history before it is printed again. Empty for
+  // every other job, and once the lookup has answered.
+  QString SubmittedTo;
 
   [[nodiscard]] quint8 state() const { return State.load(); }
   [[nodiscard]] bool isCancelled() const { return state() == PrintTaskCancelled; }

@@ -79,7 +79,8 @@ tl::expected<void, QString> ComposerPhotoJobPrinter::checkPrinter(const PrintTas
 }
 
 tl::expected<void, QString> ComposerPhotoJobPrinter::printSingle(const PrintTask& task, QImage& photo) {
-  const ComposeEnvironment environment{m_backend.get(), ComposeSettings::fromClientConfig(), m_addLog};
+  ComposeEnvironment environment{m_backend.get(), ComposeSettings::fromClientConfig(), m_addLog};
+  environment.documentName = PrintJobTitle(PhotoNumberOf(task), {task.JobId});
   return ComposeAndPrintSingle(environment, task.PrinterName, task.PaperIndex, task.Copies, folderNameOf(task),
                                task.FramePath, PhotoNumberOf(task), photo);
 }
@@ -87,7 +88,9 @@ tl::expected<void, QString> ComposerPhotoJobPrinter::printSingle(const PrintTask
 tl::expected<void, QString> ComposerPhotoJobPrinter::printCombined(const QString& printerName,
                                                                    QList<LoadedPhoto>& photos) {
   TPrintInfoArray infos;
+  QStringList jobIds;
   for (LoadedPhoto& photo : photos) {
+    jobIds.append(photo.task->JobId);
     TPrintInfo info;
     info.Bitmap = std::move(photo.bitmap);
     info.PrinterName = photo.task->PrinterName;
@@ -98,8 +101,22 @@ tl::expected<void, QString> ComposerPhotoJobPrinter::printCombined(const QString
     info.PaperIndex = photo.task->PaperIndex;
     infos.append(std::move(info));
   }
-  const ComposeEnvironment environment{m_backend.get(), ComposeSettings::fromClientConfig(), m_addLog};
+  ComposeEnvironment environment{m_backend.get(), ComposeSettings::fromClientConfig(), m_addLog};
+  if (!infos.isEmpty()) {
+    environment.documentName = PrintJobTitle(infos.first().PhotoNumber, jobIds);
+  }
   return ComposeAndPrintCombined(environment, printerName, infos);
+}
+
+SpoolerJobLookup ComposerPhotoJobPrinter::findSubmittedJob(const PrintTask& task) {
+  if (task.SubmittedTo.isEmpty()) {
+    return SpoolerJobLookup::NotFound;
+  }
+  if (ComposeSettings::fromClientConfig().AutoExport) {
+    // Exported as files: no spooler keeps a history, and writing the file again is harmless.
+    return SpoolerJobLookup::NotFound;
+  }
+  return m_backend->findJob(task.SubmittedTo, task.JobId);
 }
 
 int ComposerPhotoJobPrinter::mediaRemaining(const QString& printerName) {

@@ -26,6 +26,7 @@ public:
   [[nodiscard]] tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) override;
   [[nodiscard]] tl::expected<void, QString> printCombined(const QString& printerName,
                                                           QList<LoadedPhoto>& photos) override;
+  [[nodiscard]] SpoolerJobLookup findSubmittedJob(const PrintTask& task) override;
   [[nodiscard]] int mediaRemaining(const QString& printerName) override;
 
 private:

@@ -56,6 +56,10 @@ PaperCapabilities CompositePrinterBackend::paperCapabilities(const QString& prin
   return owner(printer).paperCapabilities(printer);
 }
 
+SpoolerJobLookup CompositePrinterBackend::findJob(const QString& printer, const QString& jobId) const {
+  return owner(printer).findJob(printer, jobId);
+}
+
 PrinterState CompositePrinterBackend::printerState(const QString& printer) const {
   return owner(printer).printerState(printer);
 }

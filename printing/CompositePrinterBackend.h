@@ -26,6 +26,7 @@ public:
   [[nodiscard]] int mediaRemaining(const QString& printer) const override;
   [[nodiscard]] int printResolution(const QString& printer) const override;
   [[nodiscard]] PrinterState printerState(const QString& printer) const override;
+  [[nodiscard]] SpoolerJobLookup findJob(const QString& printer, const QString& jobId) const override;
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
                                                               int copies, const QString& paperKey = {}) override;
 

@@ -3,6 +3,7 @@
 #include "CupsDeviceChoices.h"
 #include "CupsPrintDocument.h"
 #include "MarkerMediaCount.h"
+#include "PrintJobId.h"
 
 #include <QPrinterInfo>
 
@@ -172,6 +173,34 @@ PrinterState CupsPrinterBackend::printerState(const QString& printer) const {
   }
   ippDelete(response);
   return state;
+}
+
+SpoolerJobLookup CupsPrinterBackend::findJob(const QString& printer, const QString& jobId) const {
+  if (printer.isEmpty() || jobId.isEmpty()) {
+    return SpoolerJobLookup::NotFound;
+  }
+  const QByteArray queue = printer.section(u'/', 0, 0).toUtf8();
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ALL);
+  if (count < 0) {
+    // A queue the server no longer has holds no job; any other failure leaves it unknown.
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+      return SpoolerJobLookup::NotFound;
+    }
+    qWarning("The jobs of %s cannot be listed: %s", queue.constData(), cupsLastErrorString());
+    return SpoolerJobLookup::Unreachable;
+  }
+  SpoolerJobLookup result = SpoolerJobLookup::NotFound;
+  for (int i = 0; i < count && result == SpoolerJobLookup::NotFound; ++i) {
+    const cups_job_t& job = jobs[i];
+    // A cancelled or aborted job put nothing on paper (or not all of it): it is printed again.
+    const bool onPaperOrOnItsWay = job.state != IPP_JSTATE_CANCELED && job.state != IPP_JSTATE_ABORTED;
+    if (onPaperOrOnItsWay && job.title != nullptr && TitleNamesJob(QString::fromUtf8(job.title), jobId)) {
+      result = SpoolerJobLookup::Found;
+    }
+  }
+  cupsFreeJobs(count, jobs);
+  return result;
 }
 
 std::unique_ptr<IPrintDocument> CupsPrinterBackend::beginDocument(const QString& printer, const QString& documentName,

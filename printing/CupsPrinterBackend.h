@@ -24,6 +24,9 @@ public:
   // One Get-Printer-Attributes request: printer-state, printer-state-reasons,
   // printer-is-accepting-jobs and the marker messages (media left).
   [[nodiscard]] PrinterState printerState(const QString& printer) const override;
+  // Every job the queue still lists (Get-Jobs, which-jobs all): pending, held, processing,
+  // stopped or completed counts as found.
+  [[nodiscard]] SpoolerJobLookup findJob(const QString& printer, const QString& jobId) const override;
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
                                                               int copies, const QString& paperKey = {}) override;
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "PrinterBackend.h"
+
 #include <optional>
 
 #include <tl/expected.hpp>
@@ -31,13 +33,19 @@ public:
   // its photo is decoded; the error is the reason for the operator.
   [[nodiscard]] virtual tl::expected<void, QString> checkPrinter(const PrintTask& task) = 0;
 
-  // Prints one photo as the task says (printer, paper, copies, frame). An error names its
-  // reason; the thread keeps the task and tries again on a later pass.
+  // Prints one photo as the task says (printer, paper, copies, frame), the task's identity in
+  // the document's title. An error names its reason; the thread keeps the task and tries
+  // again on a later pass.
   [[nodiscard]] virtual tl::expected<void, QString> printSingle(const PrintTask& task, QImage& photo) = 0;
 
-  // Prints the photos as one document on the printer, with the copies of the first.
+  // Prints the photos as one document on the printer, with the copies of the first; the title
+  // carries every task's identity.
   [[nodiscard]] virtual tl::expected<void, QString> printCombined(const QString& printerName,
                                                                   QList<LoadedPhoto>& photos) = 0;
+
+  // Whether the spooler of the printer the task was handed to before a restart
+  // (task.SubmittedTo) has it in its history. Without a spooler there is no history.
+  [[nodiscard]] virtual SpoolerJobLookup findSubmittedJob(const PrintTask& /*task*/) { return SpoolerJobLookup::NotFound; }
 
   // Prints the printer's media still allows; -1 when unknown.
   [[nodiscard]] virtual int mediaRemaining(const QString& printerName) = 0;

@@ -352,7 +352,9 @@ ComposeResult composeAndPrint(const ComposeEnvironment& environment, const QStri
     return {};
   }
 
-  auto document = openDocument(environment, printerName, photos.first().job.paperIndex, photos.first().job.photoNumber);
+  const QString documentName =
+      environment.documentName.isEmpty() ? photos.first().job.photoNumber : environment.documentName;
+  auto document = openDocument(environment, printerName, photos.first().job.paperIndex, documentName);
   if (!document) {
     return tl::unexpected(document.error());
   }

@@ -34,6 +34,7 @@ struct ComposeEnvironment {
   ComposeSettings settings;
   AddLogFunction addLog;       // empty: the station's operation log (AddLog)
   FramePictureCache* frames = nullptr; // null: the process-wide frame cache
+  QString documentName{};      // the spooler's title for the document; empty: the first photo's number
 };
 
 // An error names the reason; the print thread logs it and retries the job later. Nothing is

@@ -42,6 +42,13 @@ public:
   virtual bool finish() = 0;
 };
 
+// What a printer's spooler knows of a job handed to it before (by the identity in its title).
+enum class SpoolerJobLookup {
+  Found,       // waiting, printing or printed: it must not be printed again
+  NotFound,    // never arrived, or was cancelled or aborted there
+  Unreachable, // the spooler cannot be asked now
+};
+
 // The seam over printing: CUPS printers and the virtual printers of the program folder.
 // The UI thread and the print thread query one backend at the same time, so every
 // implementation is thread-safe; a document belongs to the thread that began it.
@@ -73,6 +80,11 @@ public:
   // The resolution (dpi) documents on the printer are painted at, known before one is begun,
   // so that photos are decoded at the size their page needs; 0 when unknown.
   [[nodiscard]] virtual int printResolution(const QString& /*printer*/) const { return 0; }
+  // Looks the job up in the printer's job history by the identity its document's title
+  // carries (PrintJobTitle). A backend that keeps no history has never seen a job.
+  [[nodiscard]] virtual SpoolerJobLookup findJob(const QString& /*printer*/, const QString& /*jobId*/) const {
+    return SpoolerJobLookup::NotFound;
+  }
   // Opens a document on the printer; nullptr when no device can be opened on it.
   // paperKey selects a form of paperForms() (empty: the printer's current form).
   [[nodiscard]] virtual std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,

@@ -13,7 +13,8 @@
 
 namespace {
 
-// The photo number printed and logged for a task: the file name without its extension.
+const QString kMarkNotSaved = QStringLiteral("任务记录无法保存，暂不打印");
+const QString kSpoolerUnreachable = QStringLiteral("无法查询打印机“%1”的作业记录");
 
 bool isPhotoKind(const PrintTask& task) {
   return task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
@@ -263,6 +264,9 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
     finishPhoto(task, false, {}, settings);
     return 1;
   }
+  if (settleSubmittedBefore(task)) {
+    return 1;
+  }
   if (waitForPrinter(task)) {
     m_lastTaskWaited = true;
     return 1;
@@ -298,6 +302,55 @@ int TPrintThread::processPhoto(PrintTask& task, const PrintThreadSettings& setti
   return 2;
 }
 
+bool TPrintThread::settleSubmittedBefore(PrintTask& task) {
+  if (task.SubmittedTo.isEmpty()) {
+    return false;
+  }
+  const QString printer = task.SubmittedTo;
+  switch (m_deps.photos->findSubmittedJob(task)) {
+  case SpoolerJobLookup::NotFound:
+    task.SubmittedTo.clear(); // it never reached the printer: printed as any other job
+    setPrinterWait(task, {});
+    return false;
+  case SpoolerJobLookup::Unreachable:
+    // Printing it blindly could put the photo on paper twice: it waits for an answer.
+    reportFailure(task, kSpoolerUnreachable.arg(printer));
+    setPrinterWait(task, kSpoolerUnreachable.arg(printer));
+    m_lastTaskWaited = true;
+    return true;
+  case SpoolerJobLookup::Found:
+    break;
+  }
+  // The spooler took it before the restart: it is reported printed (and accounted) without
+  // printing it, nor its automatic bookmark, again.
+  log(QStringLiteral("恢复打印任务：") + PhotoNumberOf(task),
+      kLogSucceeded + QStringLiteral("重启前已交给打印机“%1”，不再打印").arg(printer), true);
+  task.SubmittedTo.clear();
+  setPrinterWait(task, {});
+  task.setStateUnlessCancelled(PrintTaskDone);
+  send(0, &task);
+  task.PaperLeft = m_deps.photos->mediaRemaining(printer);
+  leaveQueue(task);
+  return true;
+}
+
+bool TPrintThread::markSubmitted(const QList<PrintTask*>& tasks, const QString& printer) {
+  if (!m_deps.markSubmitted) {
+    return true;
+  }
+  for (PrintTask* task : tasks) {
+    if (!m_deps.markSubmitted(*task, printer)) {
+      reportFailure(*task, kMarkNotSaved);
+      for (PrintTask* waiting : tasks) {
+        waiting->setStateUnlessCancelled(PrintTaskWaiting);
+        send(0, waiting);
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
 bool TPrintThread::printSingle(PrintTask& task) {
   send(0, &task);
   task.setStateUnlessCancelled(PrintTaskWaiting);
@@ -325,6 +378,9 @@ bool TPrintThread::printSingle(PrintTask& task) {
     return false;
   }
   if (photo.has_value()) {
+    if (!markSubmitted({&task}, task.PrinterName)) {
+      return false;
+    }
     const tl::expected<void, QString> printed = m_deps.photos->printSingle(task, *photo);
     if (!printed.has_value()) {
       reportFailure(task, printed.error());
@@ -350,7 +406,9 @@ bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
   // The second photo of the pair is the task before this one, when it is a photo still to
   // be printed: a cancelled task or a sale without a photo must not go out on paper.
   PrintTask* second = taskBefore(task);
-  if (second != nullptr && (!isPhotoKind(*second) || second->isCancelled() || !QFileInfo(second->PhotoPath).isFile())) {
+  // Nor one that went to a spooler before a restart: it is looked up on its own step first.
+  if (second != nullptr && (!isPhotoKind(*second) || second->isCancelled() || !second->SubmittedTo.isEmpty() ||
+                            !QFileInfo(second->PhotoPath).isFile())) {
     second = nullptr;
   }
 
@@ -387,6 +445,9 @@ bool TPrintThread::printCombined(PrintTask& task, PrintTask** partner) {
     for (PrintTask* waiting : tasks) {
       waiting->setStateUnlessCancelled(PrintTaskWaiting);
     }
+    return false;
+  }
+  if (!markSubmitted(tasks, task.PrinterName)) {
     return false;
   }
   const tl::expected<void, QString> printed = m_deps.photos->printCombined(task.PrinterName, photos);

@@ -49,6 +49,10 @@ struct PrintThreadSettings {
 // 1 (the task is finished or cancelled and about to leave the queue; the window accounts
 // it), 2 (the queue changed), and WM_PRINT_IDLE when the queue has run empty.
 //
+// A job put back by recovery that had already been handed to a spooler (SubmittedTo) is
+// first looked up in that spooler's history: found, it is reported printed without printing
+// it again; not found, it is printed; with the spooler out of reach it waits.
+//
 // A pass goes from the last queued task to the first; a task that could not be printed
 // stays where it is and is tried again on the next pass, and passes follow each other until
 // the queue is empty; then the thread sleeps until Wake.
@@ -83,6 +87,12 @@ public:
     // Another printer of the task's paper that can print now; empty when there is none.
     // Runs on the print thread; may be empty (jobs then wait for their own printer).
     std::function<QString(const PrintTask&)> reroute{};
+    // Runs on the print thread right before a job goes to the spooler, with the printer it
+    // goes to (once for each job of a combined document): the window marks the job submitted
+    // in the journal, durably, so that a restart looks it up instead of printing it again.
+    // False: the mark is not on disk and the job is not sent; it waits and is tried again on
+    // the next pass. Empty: jobs go unmarked.
+    std::function<bool(const PrintTask& task, const QString& printer)> markSubmitted{};
   };
 
   explicit TPrintThread(Dependencies dependencies);
@@ -155,6 +165,12 @@ private:
   int processPhoto(PrintTask& task, const PrintThreadSettings& settings);
   void processReceiptOnly(PrintTask& task);
   void processBookmark(PrintTask& task, const PrintThreadSettings& settings);
+  // A recovered job that went to a spooler before the restart: true when the task was dealt
+  // with (found and reported printed, or waiting for the spooler to answer).
+  bool settleSubmittedBefore(PrintTask& task);
+  // Marks every task of a document submitted before it goes; false (logged once, the tasks
+  // waiting) when a mark could not be saved.
+  bool markSubmitted(const QList<PrintTask*>& tasks, const QString& printer);
   // Prints the task alone; true when it is finished (printed, or nothing to print).
   bool printSingle(PrintTask& task);
   // Prints the task together with the one before it in the queue, or alone; true when

@@ -1,11 +1,15 @@
 #include "VirtualPrinterBackend.h"
 
+#include "PrintJobId.h"
 #include "ProfileFile.h"
 #include "ProgramFolder.h"
 #include "VirtualPrintDocument.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -115,6 +119,30 @@ void VirtualPrinterBackend::useMedia(const QString& iniPath, const QString& sect
       file.writeInteger(section, kMediaRemaining, std::max(0, left - prints));
     }
   });
+}
+
+SpoolerJobLookup VirtualPrinterBackend::findJob(const QString& printer, const QString& jobId) const {
+  const auto found = find(printer);
+  if (!found || jobId.isEmpty()) {
+    return SpoolerJobLookup::NotFound;
+  }
+  QFile jobs(QDir(found->outputFolder).filePath(QString::fromLatin1(VirtualPrintDocument::kJobsFileName)));
+  if (!jobs.exists()) {
+    return SpoolerJobLookup::NotFound; // nothing was ever printed there
+  }
+  if (!QFileInfo(jobs.fileName()).isFile() || !jobs.open(QIODevice::ReadOnly)) {
+    qWarning("Virtual printer %s: %s cannot be read", qPrintable(printer), qPrintable(jobs.fileName()));
+    return SpoolerJobLookup::Unreachable;
+  }
+  while (!jobs.atEnd()) {
+    const QJsonObject line = QJsonDocument::fromJson(jobs.readLine()).object();
+    // Several printers may share one output folder.
+    if (line.value(QStringLiteral("printer")).toString() == found->name &&
+        TitleNamesJob(line.value(QStringLiteral("document")).toString(), jobId)) {
+      return SpoolerJobLookup::Found;
+    }
+  }
+  return SpoolerJobLookup::NotFound;
 }
 
 std::unique_ptr<IPrintDocument> VirtualPrinterBackend::beginDocument(const QString& printer,

@@ -33,6 +33,8 @@ public:
   [[nodiscard]] int mediaRemaining(const QString& printer) const override;
   [[nodiscard]] int printResolution(const QString& printer) const override;
   [[nodiscard]] PrinterState printerState(const QString& printer) const override;
+  // The printer's jobs.jsonl: a job line of this printer whose document names the job.
+  [[nodiscard]] SpoolerJobLookup findJob(const QString& printer, const QString& jobId) const override;
   [[nodiscard]] std::unique_ptr<IPrintDocument> beginDocument(const QString& printer, const QString& documentName,
                                                               int copies, const QString& paperKey = {}) override;
 

@@ -12,6 +12,9 @@
 namespace {
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kJobId = QStringLiteral("JobId");
+const QString kSubmitted = QStringLiteral("Submitted");
+const QString kSubmittedPrinter = QStringLiteral("SubmittedPrinter");
 
 QString number(qint64 value) { return QString::number(value); }
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -197,9 +200,27 @@ XmlElement printJobItem(const PrintTask& job) {
       {QStringLiteral("PrintState"), number(job.state())},
       {QStringLiteral("Extracost"), extraCostJson(job.ExtraCosts, false)},
       {QStringLiteral("Copies"), number(job.Copies)},
+      // Beyond the fields the removal compares, so readers of the older form still match.
+      {kJobId, job.JobId},
   };
+  if (!job.SubmittedTo.isEmpty()) {
+    item.attributes.append({kSubmitted, QStringLiteral("1")});
+    item.attributes.append({kSubmittedPrinter, job.SubmittedTo});
+  }
   return item;
 }
+
+bool isSubmitted(const XmlElement& item) { return flagOf(item, kSubmitted); }
+
+QString submittedPrinter(const XmlElement& item) { return item.attribute(kSubmittedPrinter); }
+
+void markSubmitted(XmlElement& item, const QString& jobId, const QString& printer) {
+  item.setAttribute(kJobId, jobId);
+  item.setAttribute(kSubmitted, QStringLiteral("1"));
+  item.setAttribute(kSubmittedPrinter, printer);
+}
+
+QString printJobId(const XmlElement& item) { return item.attribute(kJobId); }
 
 std::unique_ptr<PrintTask> printJobFromItem(const XmlElement& item) {
   auto job = std::make_unique<PrintTask>();
@@ -213,6 +234,16 @@ std::unique_ptr<PrintTask> printJobFromItem(const XmlElement& item) {
   job->State = quint8(state >= PrintTaskWaiting && state <= PrintTaskCancelled ? state : PrintTaskWaiting);
   job->Copies = intOf(item, QStringLiteral("Copies"), 1);
   job->ExtraCosts = extraCostsFromJson(item.attribute(QStringLiteral("Extracost")), false);
+  // A job journaled before jobs had identities gets a new one (the task's own).
+  if (const QString id = item.attribute(kJobId).trimmed(); !id.isEmpty()) {
+    job->JobId = id;
+  }
+  if (isSubmitted(item)) {
+    job->SubmittedTo = submittedPrinter(item);
+    if (job->SubmittedTo.isEmpty()) {
+      job->SubmittedTo = job->PrinterName;
+    }
+  }
   return job;
 }
 

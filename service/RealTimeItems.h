@@ -29,8 +29,17 @@ namespace RealTimeItems {
 [[nodiscard]] UploadTask transferFromItem(const XmlElement& item, const QString& programFolder,
                                           const QString& frameFolder = {});
 
+// Besides the fields of the job's text, the job's identity (JobId) and, for a job that was
+// handed to a spooler, Submitted "1" and SubmittedPrinter.
 [[nodiscard]] XmlElement printJobItem(const PrintTask& job);
-// PrintState 0, ColorIndex -1, Copies 1 when missing; extra costs from the JSON array.
+[[nodiscard]] QString printJobId(const XmlElement& item);
+[[nodiscard]] bool isSubmitted(const XmlElement& item);
+[[nodiscard]] QString submittedPrinter(const XmlElement& item);
+// The job went to the printer's spooler; the identity is written too, for an item journaled
+// without one.
+void markSubmitted(XmlElement& item, const QString& jobId, const QString& printer);
+// PrintState 0, ColorIndex -1, Copies 1 when missing; extra costs from the JSON array; the
+// identity and the submitted printer as journaled (a new identity when none was).
 [[nodiscard]] std::unique_ptr<PrintTask> printJobFromItem(const XmlElement& item);
 // "Filename=..&FrameName=..&Paper=..&PrinterName=..&ColorIndex=..&PrintState=..&Extracost=..&Copies=.."
 [[nodiscard]] QString printJobText(const PrintTask& job);

@@ -226,11 +226,69 @@ TRealTimeData::JournalChange TRealTimeData::removeTransferTask(const QString& fi
   });
 }
 
+qsizetype TRealTimeData::findPrintJob(const QString& jobText, const QString& jobId) const {
+  const QList<XmlElement>& items = list(PrintJobs).children;
+  const QString id = jobId.trimmed();
+  if (!id.isEmpty()) {
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+      if (RealTimeItems::printJobId(items.at(i)).trimmed().compare(id, Qt::CaseInsensitive) == 0) {
+        return i;
+      }
+    }
+  }
+  // Two jobs of the same photo, paper and printer have the same text: only an item that
+  // carries no identity may be taken by its text.
+  const QString wanted = RealTimeItems::printJobIdentity(jobText);
+  for (qsizetype i = items.size() - 1; i >= 0; --i) {
+    const XmlElement& item = items.at(i);
+    if (RealTimeItems::printJobId(item).trimmed().isEmpty() &&
+        RealTimeItems::printJobIdentity(RealTimeItems::printJobText(item)).compare(wanted, Qt::CaseInsensitive) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
 TRealTimeData::JournalChange TRealTimeData::removePrintJob(const PrintTask& job, bool saveNow) {
-  const QString wanted = RealTimeItems::printJobIdentity(RealTimeItems::printJobText(job));
-  return removeLast(PrintJobs, saveNow, [&wanted](const XmlElement& item) {
-    return RealTimeItems::printJobIdentity(RealTimeItems::printJobText(item)).compare(wanted, Qt::CaseInsensitive) == 0;
-  });
+  return removePrintJob(RealTimeItems::printJobText(job), job.JobId, saveNow);
+}
+
+TRealTimeData::JournalChange TRealTimeData::removePrintJob(const QString& jobText, const QString& jobId, bool saveNow) {
+  {
+    QMutexLocker locker(&m_lock);
+    const qsizetype found = findPrintJob(jobText, jobId);
+    if (found < 0) {
+      return JournalChange::NotFound;
+    }
+    list(PrintJobs).children.removeAt(found);
+    setRecoverAttribute(kNeedRecover, QStringLiteral("1"));
+    changed();
+  }
+  if (saveNow && !save()) {
+    return JournalChange::NotSaved;
+  }
+  return JournalChange::Done;
+}
+
+TRealTimeData::JournalChange TRealTimeData::markPrintJobSubmitted(const PrintTask& job, const QString& printer) {
+  {
+    QMutexLocker locker(&m_lock);
+    const qsizetype found = findPrintJob(RealTimeItems::printJobText(job), job.JobId);
+    if (found < 0) {
+      return JournalChange::NotFound;
+    }
+    XmlElement& item = list(PrintJobs).children[found];
+    const bool marked = RealTimeItems::isSubmitted(item) && RealTimeItems::printJobId(item) == job.JobId &&
+                        RealTimeItems::submittedPrinter(item) == printer;
+    if (!marked) {
+      RealTimeItems::markSubmitted(item, job.JobId, printer);
+      setRecoverAttribute(kNeedRecover, QStringLiteral("1"));
+      changed();
+    }
+  }
+  // Saved even when the mark was there already: a mark still waiting for its save must be
+  // on disk before the job goes.
+  return save() ? JournalChange::Done : JournalChange::NotSaved;
 }
 
 TRealTimeData::JournalChange TRealTimeData::removePrintRecord(const QString& record, bool saveNow) {

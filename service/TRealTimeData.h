@@ -71,8 +71,17 @@ public:
   // Removals search from the newest item to the oldest and remove the first match only.
   JournalChange removePhoto(const QString& fileName); // always saves
   JournalChange removeTransferTask(const QString& fileName, bool saveNow);
-  // Matches the job's text without regard to letter case, ignoring the state it was in.
+  // The job's own item, known by its identity; an item journaled without identity is
+  // matched by the job's text without regard to letter case, ignoring the state it was in.
+  // An item of another job is never taken, even when its text is the same.
   JournalChange removePrintJob(const PrintTask& job, bool saveNow);
+  // The same for a job known by its text (as the window describes a printed job) and identity.
+  JournalChange removePrintJob(const QString& jobText, const QString& jobId, bool saveNow);
+  // The job is about to go to the printer's spooler: its item is marked submitted and the
+  // journal saved and synced now. Done: the mark is on disk and the job may go; NotFound:
+  // the job is not journaled (nothing to protect); NotSaved: the mark is not on disk and the
+  // job must not go yet.
+  JournalChange markPrintJobSubmitted(const PrintTask& job, const QString& printer);
   JournalChange removePrintRecord(const QString& record, bool saveNow);
   JournalChange removeUploadRecord(const QString& fileNo, bool saveNow);
 
@@ -118,6 +127,8 @@ private:
   // Removes the newest item for which matches() holds.
   template <typename Matches>
   JournalChange removeLast(List list, bool saveNow, Matches matches);
+  // The newest item of the job (see removePrintJob); -1 when none. m_lock held.
+  [[nodiscard]] qsizetype findPrintJob(const QString& jobText, const QString& jobId) const;
   void setRecoverAttribute(const QString& name, const QString& value); // m_lock held
   [[nodiscard]] int count(List list) const;
   [[nodiscard]] const XmlElement& list(List which) const { return m_root.children[which]; }

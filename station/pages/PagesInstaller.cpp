@@ -11,7 +11,9 @@
 #include "shell/TfrmMain.h"
 #include "shell/ThumbArea.h"
 #include "pages/ThumbRegeneration.h"
+#include "pages/PhotoSearch.h"
 #include "pages/ThumbnailPages.h"
+#include "records/LocalRecordDatabase.h"
 
 namespace {
 
@@ -72,6 +74,11 @@ ThumbnailPages* InstallPages(TfrmMain& window, ImportController* import) {
     hooks.uploadRemovedPhoto = [import](PhotoRecord& photo) { import->uploadRules().photoRemoved(photo); };
     new PagesImportBridge(*pages, *import);
   }
+
+  pages->search().printedMarkers = [&window](const QStringList& photoPaths) {
+    const LocalRecordDatabase* database = window.database();
+    return database != nullptr ? database->printedToday(photoPaths) : QSet<QString>();
+  };
 
   ShellHooks& shell = window.hooks();
   shell.pageCount = [pages] { return pages->pageCount(); };

@@ -104,6 +104,10 @@ bool PhotoSearch::findInList(const QString& text, int mode, QSet<QString>& known
 
 void PhotoSearch::loaded(std::unique_ptr<PhotoRecord> photo) {
   onUiThread([&] {
+    // The record is made from the file alone: whether it was sold comes from the print rows.
+    if (printedMarkers && printedMarkers({photo->FileName}).contains(photo->FileName)) {
+      photo->Printered = true;
+    }
     TPhotoList& photos = m_pages.photos();
     {
       QMutexLocker lock(&PhotoLibraryLock());

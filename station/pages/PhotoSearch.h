@@ -31,6 +31,9 @@ public:
   std::function<void(int group)> makeGroupCurrent;
   // The store searched; default ProgramFolder() + "Photo".
   std::function<QString()> photoFolder;
+  // Which of these photo files were printed today (the local print rows); runs on the UI
+  // thread. Empty: a photo loaded from the store is taken as unprinted.
+  std::function<QSet<QString>(const QStringList& photoPaths)> printedMarkers;
 
   void openDialog();
   [[nodiscard]] TfrmIdSearch* dialog() const;

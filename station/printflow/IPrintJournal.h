@@ -6,14 +6,20 @@ struct PrintTask;
 
 // The real-time journal's side of printing, so unfinished jobs survive a restart. The
 // journal subsystem implements it; until it is wired in, the print commands journal nothing.
-// Called on the UI thread.
+// Called on the UI thread, except markSubmitted (print thread).
 class IPrintJournal {
 public:
   virtual ~IPrintJournal() = default;
   // A job joined the print queue (not for jobs the recovery itself re-queues).
   virtual void journalQueuedTask(const PrintTask& task) = 0;
-  // A job was printed and accounted; the text describes it (PrintedJobJournalText).
-  virtual void recordPrintedJob(const QString& text) = 0;
+  // A job was printed and accounted (or reported again after it was): its item leaves the
+  // journal. The identity names the item; the text (PrintedJobJournalText) matches an item
+  // journaled without one.
+  virtual void recordPrintedJob(const QString& text, const QString& jobId) = 0;
+  // The job is about to go to the printer's spooler: mark it submitted, durably
+  // (TRealTimeData::markPrintJobSubmitted). True when it may go: the mark is on disk, or the
+  // job is not journaled at all; false keeps it waiting.
+  virtual bool markSubmitted(const PrintTask& task, const QString& printer) = 0;
 
 protected:
   IPrintJournal() = default;

@@ -41,10 +41,15 @@ PrintFlow::PrintFlow(Setup setup) : m_setup(std::move(setup)) {
     queue.printerStates = m_printerStates;
     queue.reroute = [this](const PrintTask& task) { return anotherPrinterFor(task); };
   }
+  queue.markSubmitted = [this](const PrintTask& task, const QString& printer) {
+    IPrintJournal* journal = m_journal.load();
+    return journal == nullptr || journal->markSubmitted(task, printer);
+  };
   m_queue = std::make_unique<TPrintThread>(std::move(queue));
   m_queue->setOnAddTask([this](PrintTask& task, bool notify) {
-    if (notify && m_journal != nullptr && ClientConfig().UserState != 1) {
-      m_journal->journalQueuedTask(task);
+    IPrintJournal* journal = m_journal.load();
+    if (notify && journal != nullptr && ClientConfig().UserState != 1) {
+      journal->journalQueuedTask(task);
     }
   });
   m_taskList = std::make_unique<PrintTaskListModel>(*m_queue);

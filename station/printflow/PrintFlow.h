@@ -11,6 +11,7 @@
 
 #include <QPoint>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -146,7 +147,8 @@ private:
 
   Setup m_setup;
   PrintFlowHooks m_hooks;
-  IPrintJournal* m_journal = nullptr;
+  // Set on the UI thread, read by the print thread as it marks jobs submitted.
+  std::atomic<IPrintJournal*> m_journal{nullptr};
   std::shared_ptr<PrinterStateMonitor> m_printerStates;
   std::unique_ptr<TPrintThread> m_queue;
   std::unique_ptr<PrintTaskListModel> m_taskList;

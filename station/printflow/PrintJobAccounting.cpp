@@ -27,10 +27,38 @@ void PrintJobAccounting::log(const QString& action, const QString& detail, bool 
   }
 }
 
+void PrintJobAccounting::handOver(const QString& record, const TClientConfig& config, const TUserInfo& account) {
+  if (config.UserState == 1) {
+    if (m_setup.records != nullptr) {
+      m_setup.records->addOffline(record);
+    }
+    log(QStringLiteral("添加离线打印数据：") + record, kLogSucceeded, true);
+  } else if (config.UserState == 0 && config.Registered && account.LoggedIn && m_setup.records != nullptr) {
+    m_setup.records->addOnline(record);
+  }
+}
+
 void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMode) {
   const TClientConfig config = ClientConfigSnapshot();
   const TUserInfo account = UserInfoSnapshot();
   const QString fileNo = PhotoNumberOf(task);
+  LocalRecordDatabase* database = m_setup.database ? m_setup.database() : nullptr;
+
+  // A job reported again (it was accounted, then the station stopped before the journal
+  // forgot it, and recovery found it at the spooler) is not sold twice: it only leaves the
+  // journal, and a record that had not been handed over yet is handed over now.
+  if (database != nullptr) {
+    if (const auto accounted = database->accountedJob(task.JobId)) {
+      if (!accounted->handed) {
+        handOver(accounted->record, config, account);
+        database->setRecordHanded(task.JobId);
+      }
+      log(QStringLiteral("打印照片：") + fileNo, kLogSucceeded + QStringLiteral("已记账"), true);
+      removeFromJournal(task);
+      return;
+    }
+  }
+
   const QDateTime now = m_setup.clock();
   // The record's and the row's forms are fixed: the service and the statistics compare them as text.
   const QString printTime = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -46,9 +74,26 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     operatorName = batch->Operator;
   }
 
+  PrintRecordFields fields;
+  fields.mid = account.mid;
+  fields.copies = task.Copies;
+  fields.paperLeft = task.PaperLeft;
+  fields.paperName = task.PaperIndex < PaperSizeNames.size() ? PaperSizeNames[task.PaperIndex] : QString();
+  fields.fee = charge.fee;
+  fields.printerText = charge.printerText;
+  fields.fileNo = fileNo;
+  fields.printTime = printTime;
+  fields.photographer = photographer;
+  fields.operatorName = operatorName;
+  fields.extraFee = extras.fee;
+  fields.extraText = extras.text;
+  fields.type = charge.type;
+  const QString record = PrintRecordText(fields);
+
   // A database that could not be opened is a failed store, logged like any other.
   bool stored = false;
-  if (LocalRecordDatabase* database = m_setup.database ? m_setup.database() : nullptr) {
+  bool byIdentity = false;
+  if (database != nullptr) {
     const bool photoKind = task.Kind == PrintTaskPhoto || task.Kind == PrintTaskPhotoAndReceipt;
     const bool otherKind = !photoKind && task.Kind != PrintTaskReceiptOnly;
     LocalRecordDatabase::PrintRow row;
@@ -66,32 +111,23 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     row.ExtNotes = FormatExtNotes(task.ExtraCosts);
     row.PrinterName = operatorName;
     row.photographer = photographer;
-    stored = database->recordPrint(row);
+    if (task.JobId.isEmpty()) {
+      stored = database->recordPrint(row);
+    } else {
+      const auto result = database->recordJobPrint(row, task.JobId, record);
+      if (result == LocalRecordDatabase::JobRowResult::AlreadyAccounted) {
+        removeFromJournal(task);
+        return;
+      }
+      stored = result == LocalRecordDatabase::JobRowResult::Stored;
+      byIdentity = stored;
+    }
   }
   log(QStringLiteral("本地打印数据：") + fileNo, stored ? kLogSucceeded : kLogFailed, stored);
 
-  PrintRecordFields fields;
-  fields.mid = account.mid;
-  fields.copies = task.Copies;
-  fields.paperLeft = task.PaperLeft;
-  fields.paperName = task.PaperIndex < PaperSizeNames.size() ? PaperSizeNames[task.PaperIndex] : QString();
-  fields.fee = charge.fee;
-  fields.printerText = charge.printerText;
-  fields.fileNo = fileNo;
-  fields.printTime = printTime;
-  fields.photographer = photographer;
-  fields.operatorName = operatorName;
-  fields.extraFee = extras.fee;
-  fields.extraText = extras.text;
-  fields.type = charge.type;
-  const QString record = PrintRecordText(fields);
-  if (config.UserState == 1) {
-    if (m_setup.records != nullptr) {
-      m_setup.records->addOffline(record);
-    }
-    log(QStringLiteral("添加离线打印数据：") + record, kLogSucceeded, true);
-  } else if (config.UserState == 0 && config.Registered && account.LoggedIn && m_setup.records != nullptr) {
-    m_setup.records->addOnline(record);
+  handOver(record, config, account);
+  if (byIdentity) {
+    database->setRecordHanded(task.JobId);
   }
 
   if (m_setup.receipts != nullptr) {
@@ -104,8 +140,12 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
     }
   }
 
+  removeFromJournal(task);
+}
+
+void PrintJobAccounting::removeFromJournal(const PrintTask& task) {
   if (m_setup.journal != nullptr) {
-    m_setup.journal->recordPrintedJob(PrintedJobJournalText(task));
+    m_setup.journal->recordPrintedJob(PrintedJobJournalText(task), task.JobId);
   }
 }
 

@@ -12,6 +12,8 @@ class IPrintRecordSink;
 class LocalRecordDatabase;
 class ReceiptPrinter;
 struct PrintTask;
+struct TClientConfig;
+struct TUserInfo;
 
 // What happens when the print thread reports a job printed: the price, the operation log,
 // the local print row (and the photo's printed flag), the print record for the service or
@@ -34,7 +36,8 @@ public:
   void setJournal(IPrintJournal* journal) { m_setup.journal = journal; }
   void setRecordSink(IPrintRecordSink* records) { m_setup.records = records; }
 
-  // Accounts the job; receiptMode is the window's current receipt mode (1 receipts per job,
+  // Accounts the job once per identity: a job reported again, even after a restart, only
+  // leaves the journal. receiptMode is the window's current receipt mode (1 receipts per job,
   // 2 merged per request). The caller has checked that the job is queued and was neither
   // cancelled nor failed.
   void accountPrintedJob(const PrintTask& task, int receiptMode);
@@ -43,6 +46,9 @@ public:
   void accountIdPhotoSheet(const QString& firstPhotoPath, const QString& templateName, const QString& printer);
 
 private:
+  // The print record to the service (online) or the offline store (offline).
+  void handOver(const QString& record, const TClientConfig& config, const TUserInfo& account);
+  void removeFromJournal(const PrintTask& task);
   void log(const QString& action, const QString& detail, bool success) const;
 
   Setup m_setup;

@@ -1,5 +1,7 @@
 #include "records/LocalRecordDatabase.h"
 
+#include "PhotoStoreNames.h"
+
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
@@ -35,6 +37,11 @@ const char* const kCreateTables[] = {
     // Each print marks its photo printed by file number.
     "create index if not exists upload_fileno on upload(fileno)",
     "create index if not exists scrap_date on Scrap(Date)",
+    // One entry per accounted print job: a job reported again after a restart is known by it.
+    "create table if not exists AccountedJob(JobId text primary key not null, Record text not null,"
+    " Handed integer not null default 0)",
+    // The printed markers of the photos a search or a recovery brings back.
+    "create index if not exists print_fileno on print(FileNo, PrintDate)",
 };
 
 } // namespace
@@ -86,19 +93,95 @@ bool LocalRecordDatabase::execute(const QString& statement, const QList<QVariant
   return true;
 }
 
-bool LocalRecordDatabase::recordPrint(const PrintRow& row) {
-  const bool stored = execute(
+bool LocalRecordDatabase::insertPrintRow(const PrintRow& row) {
+  return execute(
       QStringLiteral("insert into print(Mid,FileNo,PrintDateTime,PrintDate,Paper,PrintName,Type,Copies,Amount,"
                      "ExtAmount,ExtNotes,PrinterName,photographer) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
       {row.Mid, row.FileNo, row.PrintDateTime, row.PrintDate, row.Paper, row.PrintName, row.Type, row.Copies,
        cents(row.Amount), cents(row.ExtAmount), row.ExtNotes, row.PrinterName, row.photographer},
       QStringLiteral("print row ") + row.FileNo);
-  if (!stored) {
+}
+
+void LocalRecordDatabase::flagPrinted(const QString& fileNo) {
+  (void)execute(QStringLiteral("update upload set pflag = 1 where fileno = ?"), {fileNo},
+                QStringLiteral("printed flag ") + fileNo);
+}
+
+bool LocalRecordDatabase::recordPrint(const PrintRow& row) {
+  if (!insertPrintRow(row)) {
     return false;
   }
-  (void)execute(QStringLiteral("update upload set pflag = 1 where fileno = ?"), {row.FileNo},
-                QStringLiteral("printed flag ") + row.FileNo);
+  flagPrinted(row.FileNo);
   return true;
+}
+
+LocalRecordDatabase::JobRowResult LocalRecordDatabase::recordJobPrint(const PrintRow& row, const QString& jobId,
+                                                                      const QString& record) {
+  QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+  if (!db.isOpen() || !db.transaction()) {
+    qWarning("local record database: print row %s not stored: %s", qPrintable(row.FileNo),
+             qPrintable(db.lastError().text()));
+    return JobRowResult::Failed;
+  }
+  QSqlQuery query(db);
+  query.prepare(QStringLiteral("insert or ignore into AccountedJob(JobId, Record, Handed) values (?,?,0)"));
+  query.addBindValue(jobId);
+  query.addBindValue(record);
+  if (!query.exec()) {
+    qWarning("local record database: print row %s not stored: %s", qPrintable(row.FileNo),
+             qPrintable(query.lastError().text()));
+    db.rollback();
+    return JobRowResult::Failed;
+  }
+  if (query.numRowsAffected() == 0) {
+    db.rollback();
+    return JobRowResult::AlreadyAccounted;
+  }
+  if (!insertPrintRow(row) || !db.commit()) {
+    db.rollback();
+    return JobRowResult::Failed;
+  }
+  flagPrinted(row.FileNo);
+  return JobRowResult::Stored;
+}
+
+std::optional<LocalRecordDatabase::AccountedJob> LocalRecordDatabase::accountedJob(const QString& jobId) const {
+  QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+  if (jobId.isEmpty() || !query.prepare(QStringLiteral("select Record, Handed from AccountedJob where JobId = ?"))) {
+    return std::nullopt;
+  }
+  query.addBindValue(jobId);
+  if (!query.exec() || !query.next()) {
+    return std::nullopt;
+  }
+  return AccountedJob{query.value(0).toString(), query.value(1).toInt() != 0};
+}
+
+void LocalRecordDatabase::setRecordHanded(const QString& jobId) {
+  (void)execute(QStringLiteral("update AccountedJob set Handed = 1 where JobId = ?"), {jobId},
+                QStringLiteral("handed record ") + jobId);
+}
+
+QSet<QString> LocalRecordDatabase::printedOn(const QStringList& photoPaths, const QString& printDate) const {
+  QSet<QString> printed;
+  QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+  QSqlQuery query(db);
+  if (!db.isOpen() || !query.prepare(QStringLiteral("select 1 from print where FileNo = ? and PrintDate = ? limit 1"))) {
+    return printed;
+  }
+  for (const QString& path : photoPaths) {
+    query.bindValue(0, FileNameWithoutExtension(path));
+    query.bindValue(1, printDate);
+    if (query.exec() && query.next()) {
+      printed.insert(path);
+    }
+    query.finish();
+  }
+  return printed;
+}
+
+QSet<QString> LocalRecordDatabase::printedToday(const QStringList& photoPaths) const {
+  return printedOn(photoPaths, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 bool LocalRecordDatabase::insertUpload(const UploadRow& row) {

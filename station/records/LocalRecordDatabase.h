@@ -2,9 +2,12 @@
 
 #include "ExtraCost.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The station's own record of prints, imported photos and scrapped paper: SQLite in
 // ProgramFolder()/data/Data.db, the tables created when missing, every statement with
@@ -66,6 +69,25 @@ public:
   // Whether the print row was stored: the sale is kept even when the flag cannot be set
   // (that failure is logged and otherwise ignored).
   bool recordPrint(const PrintRow& row);
+
+  // A print job accounted under its identity, and the print record made for it.
+  struct AccountedJob {
+    QString record;      // the record for the service or the offline store
+    bool handed = false; // the record was handed over
+  };
+  enum class JobRowResult { Stored, AlreadyAccounted, Failed };
+  // The job's print row and its identity in one transaction, so that a job reported again
+  // (after a restart) is recognised and never gets a second row; then pflag as recordPrint.
+  JobRowResult recordJobPrint(const PrintRow& row, const QString& jobId, const QString& record);
+  // The job as accounted; nullopt when it was not (or the database cannot answer).
+  [[nodiscard]] std::optional<AccountedJob> accountedJob(const QString& jobId) const;
+  void setRecordHanded(const QString& jobId);
+  // Of these photo files, the ones with a print row of the day (yyyy-MM-dd), by file number
+  // (the file name without extension, as print rows name photos).
+  [[nodiscard]] QSet<QString> printedOn(const QStringList& photoPaths, const QString& printDate) const;
+  // The same for today: the printed markers of photos brought back by a search or a
+  // recovery, so that a photo printed before a restart is not offered as unprinted.
+  [[nodiscard]] QSet<QString> printedToday(const QStringList& photoPaths) const;
   bool insertUpload(const UploadRow& row);
   bool insertScrap(const ScrapRow& row);
   // Photo copies printed on the day (yyyy-MM-dd) on the papers 4 x 6, 5 x 7, 6 x 8, 6 x 9
@@ -76,6 +98,8 @@ public:
   bool recordImported(const SourceFile& source);
 
 private:
+  bool insertPrintRow(const PrintRow& row);
+  void flagPrinted(const QString& fileNo);
   bool execute(const QString& statement, const QList<QVariant>& values, const QString& what);
 
   QString m_connectionName;

@@ -86,6 +86,7 @@ TEST_F(TRealTimeDataTest, ANewJournalHasTheListsInOrderInGb2312AndNothingPending
 // A crash leaves NeedRecover set, even with nothing journaled: the next start is asked, and
 // everything journaled comes back, Chinese text included.
 TEST_F(TRealTimeDataTest, WorkJournaledBeforeACrashIsThereAtTheNextStart) {
+  QString jobId;
   {
     auto journal = open();
     EXPECT_EQ(journal->setLogin(true), Change::Done);
@@ -105,6 +106,7 @@ TEST_F(TRealTimeDataTest, WorkJournaledBeforeACrashIsThereAtTheNextStart) {
     PrintTask job;
     fillJob(job, QStringLiteral("/station/Photo/20240601/c.jpg"));
     EXPECT_EQ(journal->journalPrintJob(job, true), Change::Done);
+    jobId = job.JobId;
     EXPECT_EQ(journal->journalPrintRecord(QStringLiteral("mid=m1&count=2&fileno=c&type=0"), true), Change::Done);
     EXPECT_EQ(journal->journalUploadRecord(QStringLiteral("fileurl=u&fileno=b&pflag=0&LocalPath=/station/Photo/20240601/"), true),
               Change::Done);
@@ -132,6 +134,8 @@ TEST_F(TRealTimeDataTest, WorkJournaledBeforeACrashIsThereAtTheNextStart) {
   EXPECT_EQ(jobs[0]->PhotoPath, QStringLiteral("/station/Photo/20240601/c.jpg"));
   EXPECT_EQ(jobs[0]->Copies, 2);
   EXPECT_EQ(jobs[0]->ExtraCosts.value(0).name, QStringLiteral("钥匙扣"));
+  EXPECT_EQ(jobs[0]->JobId, jobId);
+  EXPECT_TRUE(jobs[0]->SubmittedTo.isEmpty());
   EXPECT_EQ(journal->printRecords(), QStringList{QStringLiteral("mid=m1&count=2&fileno=c&type=0")});
   const auto records = journal->uploadRecords();
   ASSERT_EQ(records.size(), 1);
@@ -245,6 +249,7 @@ TEST_F(TRealTimeDataTest, APrintJobDifferingOnlyInLetterCaseOrStateIsRemoved) {
   auto journal = open();
   PrintTask queued;
   fillJob(queued, QStringLiteral("/station/Photo/20240601/DABC0001.JPG"));
+  queued.JobId.clear(); // journaled before jobs had identities: known by its text alone
   journal->journalPrintJob(queued, false);
   PrintTask printed;
   fillJob(printed, QStringLiteral("/station/photo/20240601/dabc0001.jpg"));
@@ -259,6 +264,71 @@ TEST_F(TRealTimeDataTest, APrintJobDifferingOnlyInLetterCaseOrStateIsRemoved) {
   other.PaperIndex = 4;
   EXPECT_EQ(journal->removePrintJob(other, true), Change::NotFound);
   EXPECT_EQ(journal->printJobCount(), 1);
+}
+
+TEST_F(TRealTimeDataTest, JobsWithTheSameTextAreToldApartByTheirIdentity) {
+  auto journal = open();
+  PrintTask first;
+  fillJob(first, QStringLiteral("/station/Photo/20240601/a.jpg"));
+  PrintTask second;
+  fillJob(second, first.PhotoPath);
+  ASSERT_NE(first.JobId, second.JobId);
+  journal->journalPrintJob(first, false);
+  journal->journalPrintJob(second, false);
+  // The older job is printed first: its own item goes, not the newest one with its text.
+  EXPECT_EQ(journal->removePrintJob(RealTimeItems::printJobText(first), first.JobId, true), Change::Done);
+  auto left = journal->printJobs();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]->JobId, second.JobId);
+  // A job that was never journaled (queued offline) takes no other job's item.
+  PrintTask unjournaled;
+  fillJob(unjournaled, first.PhotoPath);
+  EXPECT_EQ(journal->removePrintJob(unjournaled, true), Change::NotFound);
+  EXPECT_EQ(journal->printJobCount(), 1);
+}
+
+TEST_F(TRealTimeDataTest, ASubmittedMarkIsOnDiskWhenAcknowledgedAndComesBackWithTheJob) {
+  PrintTask job;
+  fillJob(job, QStringLiteral("/station/Photo/20240601/a.jpg"));
+  {
+    auto journal = open();
+    journal->journalPrintJob(job, false);
+    PrintTask notJournaled;
+    fillJob(notJournaled, job.PhotoPath);
+    EXPECT_EQ(journal->markPrintJobSubmitted(notJournaled, QStringLiteral("DS40")), Change::NotFound);
+    {
+      // The mark cannot be saved: it is not acknowledged, so the job must not go.
+      FileWriteLock lock(journalPath());
+      ASSERT_TRUE(lock.isHeld());
+      EXPECT_EQ(journal->markPrintJobSubmitted(job, QStringLiteral("DS40-2")), Change::NotSaved);
+    }
+    EXPECT_EQ(journal->markPrintJobSubmitted(job, QStringLiteral("DS40-2")), Change::Done);
+  } // the station dies here, before the job is accounted
+
+  auto journal = open();
+  const auto jobs = journal->printJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0]->JobId, job.JobId);
+  // Looked up where it went, which may not be the printer it was queued for.
+  EXPECT_EQ(jobs[0]->SubmittedTo, QStringLiteral("DS40-2"));
+  EXPECT_EQ(jobs[0]->PrinterName, QStringLiteral("DS40"));
+}
+
+TEST_F(TRealTimeDataTest, AJobJournaledWithoutIdentityIsMarkedAndGetsOne) {
+  writeJournal(QByteArray("<?xml version=\"1.0\" encoding=\"gb2312\"?><RealTimeData>"
+                          "<RealRecover NeedRecover=\"1\" Login=\"0\"/><FileList/><FileTransInfo/><FilePrintRecord>"
+                          "<Item Filename=\"/p/a.jpg\" FrameName=\"\" Paper=\"1\" PrinterName=\"DS40\" ColorIndex=\"-1\""
+                          " PrintState=\"0\" Extracost=\"[]\" Copies=\"1\"/></FilePrintRecord>"
+                          "<UploadPrintRecord/><UploadFileRecord/></RealTimeData>"));
+  auto journal = open();
+  auto jobs = journal->printJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  ASSERT_FALSE(jobs[0]->JobId.isEmpty());
+  EXPECT_EQ(journal->markPrintJobSubmitted(*jobs[0], QStringLiteral("DS40")), Change::Done);
+  const auto reread = open()->printJobs();
+  ASSERT_EQ(reread.size(), 1u);
+  EXPECT_EQ(reread[0]->JobId, jobs[0]->JobId);
+  EXPECT_EQ(reread[0]->SubmittedTo, QStringLiteral("DS40"));
 }
 
 TEST_F(TRealTimeDataTest, OfTwoIdenticalRecordsOneSentRemovesOnlyTheNewest) {

@@ -34,10 +34,11 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 class PrintTestHome {
 public:
   struct PrintedPage {
-    QString document;
+    QString document; // the title without the job identities it carries
     int page = 0;
     int copies = 0;
     QImage image;
+    QString title;    // as the printer received it
   };
 
   PrintTestHome() {
@@ -106,9 +107,10 @@ public:
         continue;
       }
       const QJsonObject object = QJsonDocument::fromJson(line).object();
-      pages.append({object.value(QStringLiteral("document")).toString(), object.value(QStringLiteral("page")).toInt(),
+      const QString title = object.value(QStringLiteral("document")).toString();
+      pages.append({title.section(QStringLiteral(" #"), 0, 0), object.value(QStringLiteral("page")).toInt(),
                     object.value(QStringLiteral("copies")).toInt(),
-                    QImage(folder.filePath(object.value(QStringLiteral("image")).toString()))});
+                    QImage(folder.filePath(object.value(QStringLiteral("image")).toString())), title});
     }
     return pages;
   }

@@ -1,7 +1,9 @@
 #include "PagesFixture.h"
 
 #include "pages/TfrmIdSearch.h"
+#include "records/LocalRecordDatabase.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -64,6 +66,32 @@ TEST_F(PhotoSearching, APhotoOnlyInTheStoreJoinsTheListWithAThumbnail) {
   // names do not find it.
   EXPECT_FALSE(searchFor(QStringLiteral("00000077"), 0));
   EXPECT_EQ(photos.size(), 3);
+}
+
+// A photo sold before the station restarted comes back from the store with its printed
+// marker, from the day's print rows; one printed on another day or never does not.
+TEST_F(PhotoSearching, APhotoFoundInTheStoreCarriesItsPrintedMarkerFromThePrintRows) {
+  const QString dataFolder = ProgramFolder() + QStringLiteral("data");
+  {
+    LocalRecordDatabase before(dataFolder); // the run before the restart
+    LocalRecordDatabase::PrintRow row;
+    row.FileNo = QStringLiteral("dabcd00000081");
+    row.PrintDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(before.recordPrint(row));
+    row.FileNo = QStringLiteral("dabcd00000082");
+    row.PrintDate = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(before.recordPrint(row));
+  }
+  LocalRecordDatabase database(dataFolder);
+  pages->search().printedMarkers = [&database](const QStringList& paths) { return database.printedToday(paths); };
+  for (const QString& number : {QStringLiteral("81"), QStringLiteral("82"), QStringLiteral("83")}) {
+    storeFile(QStringLiteral("dabcd000000%1.jpg").arg(number));
+    EXPECT_TRUE(searchFor(number, 1));
+  }
+  ASSERT_EQ(photos.size(), 3);
+  EXPECT_TRUE(photos.at(0)->Printered);
+  EXPECT_FALSE(photos.at(1)->Printered) << "printed on another day";
+  EXPECT_FALSE(photos.at(2)->Printered);
 }
 
 TEST_F(PhotoSearching, AFoundPhotoKeepsTheThumbnailTheImportMade) {

@@ -1,4 +1,5 @@
 #include "ComposerPhotoJobPrinter.h"
+#include "printflow/IPrintJournal.h"
 #include "printflow/IPrintRecordSink.h"
 #include "records/LocalRecordDatabase.h"
 #include "OperationLog.h"
@@ -28,6 +29,19 @@ public:
   void addOffline(const QString& record) override { offline.append(record); }
   QStringList online;
   QStringList offline;
+};
+
+// The journal as the print commands see it: marks always saved, removals recorded.
+class RecordingJournal final : public IPrintJournal {
+public:
+  void journalQueuedTask(const PrintTask& /*task*/) override {}
+  void recordPrintedJob(const QString& /*text*/, const QString& jobId) override { removed.append(jobId); }
+  bool markSubmitted(const PrintTask& task, const QString& /*printer*/) override {
+    submitted.append(task.JobId);
+    return true;
+  }
+  QStringList removed;
+  QStringList submitted;
 };
 
 // The print commands on virtual printers, one per paper size in use and a receipt printer,
@@ -209,6 +223,56 @@ TEST_F(PrintFlowTest, ReceiptSaleIsChargedAtTheReceiptPriceOnTheReceiptPrinter) 
   EXPECT_TRUE(log.contains(QStringLiteral("本地打印数据：0007|操作成功 ")));
   EXPECT_TRUE(log.contains(QStringLiteral("添加离线打印数据：") + records.offline.first() + QStringLiteral("|操作成功 ")));
   EXPECT_TRUE(home.printedPages(QStringLiteral("6x8")).isEmpty());
+}
+
+// The station stopped after the job was accounted but before the journal forgot it;
+// recovery found the job at the printer and reports it printed again. It is accounted once:
+// one row, one record, one page; the second report only takes it out of the journal.
+TEST_F(PrintFlowTest, AJobReportedAgainAfterARestartIsAccountedOnce) {
+  RecordingJournal journal;
+  flow->setJournal(&journal);
+  addPhoto(QStringLiteral("0009"), 2, 1);
+  ASSERT_TRUE(flow->printCell(0, 0));
+  runPrintThread();
+  ASSERT_EQ(journal.submitted.size(), 1);
+  const QString id = journal.submitted.first();
+  EXPECT_EQ(journal.removed, QStringList{id});
+
+  database = std::make_unique<LocalRecordDatabase>(home.path(QStringLiteral("data"))); // the next start's connection
+  auto recovered = std::make_unique<PrintTask>();
+  recovered->PhotoPath = PhotoList().at(0)->FileName;
+  recovered->PrinterName = QStringLiteral("Booth 6x8");
+  recovered->PaperIndex = 2;
+  recovered->Copies = 1;
+  recovered->JobId = id;
+  recovered->SubmittedTo = QStringLiteral("Booth 6x8");
+  flow->queue().AddTask(std::move(recovered), false);
+  runPrintThread();
+
+  EXPECT_EQ(printRows().size(), 1);
+  EXPECT_EQ(records.offline.size(), 1);
+  EXPECT_EQ(home.printedPages(QStringLiteral("6x8")).size(), 1);
+  EXPECT_EQ(journal.removed, (QStringList{id, id}));
+}
+
+// The station stopped between the row and the hand-over of the record: the second report
+// hands the stored record over (once), without a second row.
+TEST_F(PrintFlowTest, ARecordNotHandedOverBeforeARestartGoesWithTheSecondReport) {
+  RecordingJournal journal;
+  flow->setJournal(&journal);
+  auto task = std::make_unique<PrintTask>();
+  task->PhotoPath = home.writePhoto(QStringLiteral("A01"), QStringLiteral("0010"), Qt::darkCyan);
+  task->PrinterName = QStringLiteral("Booth 4x6");
+  task->Copies = 1;
+  LocalRecordDatabase::PrintRow row;
+  row.FileNo = QStringLiteral("0010");
+  ASSERT_EQ(database->recordJobPrint(row, task->JobId, QStringLiteral("mid=M100&fileno=0010")),
+            LocalRecordDatabase::JobRowResult::Stored);
+  flow->queue().AddTask(std::move(task), false);
+  runPrintThread();
+  EXPECT_EQ(printRows().size(), 1);
+  EXPECT_EQ(records.offline, QStringList{QStringLiteral("mid=M100&fileno=0010")});
+  EXPECT_EQ(journal.removed.size(), 1);
 }
 
 TEST_F(PrintFlowTest, CancelledJobShowsCancelAndLeavesNoRecord) {

@@ -56,6 +56,40 @@ TEST(LocalRecordDatabase, EveryPrintAddsARowAndFlagsTheUpload) {
   EXPECT_DOUBLE_EQ(scalar(db, QStringLiteral("select ExtAmount from print")).toDouble(), 7.01);
 }
 
+// A job is known by its identity: reported again (after a restart) it gets no second row,
+// whatever connection asks; the record made for it waits until it is marked handed over.
+TEST(LocalRecordDatabase, AJobIdentityGetsOneRowAcrossConnections) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath(QStringLiteral("data"));
+  {
+    LocalRecordDatabase db(folder);
+    ASSERT_TRUE(db.insertUpload({QStringLiteral("m1"), QStringLiteral("F"), QStringLiteral("00000042"), QStringLiteral("2026-12-14 09:00:00")}));
+    EXPECT_FALSE(db.accountedJob(QStringLiteral("job-1")).has_value());
+    EXPECT_EQ(db.recordJobPrint(printRow(QStringLiteral("00000042")), QStringLiteral("job-1"), QStringLiteral("fileno=00000042")),
+              LocalRecordDatabase::JobRowResult::Stored);
+    EXPECT_EQ(db.recordJobPrint(printRow(QStringLiteral("00000042")), QStringLiteral("job-1"), QStringLiteral("fileno=00000042")),
+              LocalRecordDatabase::JobRowResult::AlreadyAccounted);
+  }
+  LocalRecordDatabase db(folder);
+  EXPECT_EQ(db.recordJobPrint(printRow(QStringLiteral("00000042")), QStringLiteral("job-1"), QStringLiteral("other")),
+            LocalRecordDatabase::JobRowResult::AlreadyAccounted);
+  EXPECT_EQ(db.recordJobPrint(printRow(QStringLiteral("00000042")), QStringLiteral("job-2"), QStringLiteral("r2")),
+            LocalRecordDatabase::JobRowResult::Stored);
+  EXPECT_EQ(scalar(db, QStringLiteral("select count(*) from print")).toInt(), 2);
+  EXPECT_EQ(scalar(db, QStringLiteral("select pflag from upload where fileno='00000042'")).toInt(), 1);
+  auto accounted = db.accountedJob(QStringLiteral("job-1"));
+  ASSERT_TRUE(accounted.has_value());
+  EXPECT_EQ(accounted->record, QStringLiteral("fileno=00000042"));
+  EXPECT_FALSE(accounted->handed);
+  db.setRecordHanded(QStringLiteral("job-1"));
+  EXPECT_TRUE(db.accountedJob(QStringLiteral("job-1"))->handed);
+  // A failed row takes the identity with it: the job is not taken as accounted.
+  QSqlQuery(QSqlDatabase::database(db.connectionName())).exec(QStringLiteral("drop table print"));
+  EXPECT_EQ(db.recordJobPrint(printRow(QStringLiteral("00000043")), QStringLiteral("job-3"), QStringLiteral("r3")),
+            LocalRecordDatabase::JobRowResult::Failed);
+  EXPECT_FALSE(db.accountedJob(QStringLiteral("job-3")).has_value());
+}
+
 // The counters of the window while offline: photo copies of the day on the five counted papers.
 TEST(LocalRecordDatabase, PrintedCopiesCountTheDaysPhotoPrintsPerCountedPaper) {
   QTemporaryDir dir;
