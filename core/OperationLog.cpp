@@ -4,6 +4,7 @@
 #include "FtpInfo.h"
 #include "LogDocument.h"
 #include "LogSaver.h"
+#include "TLoadLogData.h"
 #include "ProgramFolder.h"
 #include "UserInfo.h"
 #include "XmlDocument.h"
@@ -69,8 +70,28 @@ QMutex& fileMutex() {
 
 QString logFile(const QDate& date) { return ProgramFolder() + LogFileName(date); }
 
+// Set by ExpectLogLoad until the announced load has read today's file, by the log loader
+// (LoadExpectedLog) or by the first save, whichever comes first; fileMutex.
+bool& loadExpected() {
+  static bool expected = false;
+  return expected;
+}
+
+// fileMutex held.
+void loadLocked(const QDate& date) {
+  QFile file(logFile(date));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return;
+  }
+  LogEntries().append(LogDocument::read(file.readAll()));
+}
+
 void saveLog(const QDate& date) {
   const QMutexLocker lock(&fileMutex());
+  if (loadExpected()) {
+    loadExpected() = false;
+    loadLocked(date);
+  }
   const XmlElement document = LogDocument::build(LogEntries().snapshot());
   Xml::writeFile(logFile(date), document, XmlEncoding::Gb2312);
 }
@@ -120,12 +141,23 @@ void RequestLogSave() { logSaver().request(); }
 void FlushLogSaves() { logSaver().flush(); }
 
 void LoadLog() {
+  const QDate date = now().date();
   const QMutexLocker lock(&fileMutex());
-  QFile file(TodayLogFile());
-  if (!file.open(QIODevice::ReadOnly)) {
-    return;
+  loadLocked(date);
+}
+
+void ExpectLogLoad() {
+  const QMutexLocker lock(&fileMutex());
+  loadExpected() = true;
+}
+
+void LoadExpectedLog() {
+  const QDate date = now().date();
+  const QMutexLocker lock(&fileMutex());
+  if (loadExpected()) {
+    loadExpected() = false;
+    loadLocked(date);
   }
-  LogEntries().append(LogDocument::read(file.readAll()));
 }
 
 void ClearLogList() { LogEntries().clear(); }
@@ -158,7 +190,7 @@ bool UploadLog(const FtpEndpoint& endpoint, const QString& mid, const FtpOptions
   passive.passive = true;
   const FtpClient client(endpoint, passive);
   const QString remoteDir = QStringLiteral("log/") + date.toString(QStringLiteral("yyyy-MM-dd")) + u'/';
-  return client.appendFile(remoteDir, mid + QStringLiteral(".xml"), bytes).ok();
+  return client.storeFile(remoteDir, mid + QStringLiteral(".xml"), bytes).ok();
 }
 
 bool UploadLog() {

@@ -43,7 +43,8 @@ void FlushLogSaves();
 
 // Appends the entries of today's file, if there is one. A file broken part-way adds the
 // entries before the break. Meant to run once per run, before anything saves the log:
-// a save before it replaces the file that it would have read.
+// a save before it replaces the file that it would have read (the window's log loader runs
+// late and announces itself with ExpectLogLoad, TLoadLogData.h).
 void LoadLog();
 
 void ClearLogList();
@@ -51,8 +52,9 @@ void ClearLogList();
 // Deletes every "*.log" file directly in the program folder except today's (exact name).
 void DeleteOldLogs();
 
-// Saves the log and appends today's file to "log/yyyy-MM-dd/" + mid + ".xml" on the FTP
-// server (passive mode, folder created when missing). True when the append succeeded.
+// Saves the log and puts today's whole file at "log/yyyy-MM-dd/" + mid + ".xml" on the FTP
+// server (passive mode, folder created when missing), replacing the copy sent earlier that
+// day: appending the whole file each time would repeat every entry. True when it was stored.
 // Blocks until done or timed out. The no-argument form uses FtpInfo() and UserInfo().mid.
 [[nodiscard]] bool UploadLog();
 [[nodiscard]] bool UploadLog(const FtpEndpoint& endpoint, const QString& mid, const FtpOptions& options = {});

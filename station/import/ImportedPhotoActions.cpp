@@ -245,6 +245,16 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   return true;
 }
 
+void ImportedPhotoActions::markPrintedFromLocalRows(PhotoRecord& restored) const {
+  // The journal's printed marker is only as new as the state writer's last save: a photo
+  // printed just before a crash comes back unmarked. The local print rows are the record of
+  // what was printed, so a print row of today marks it.
+  const LocalRecordDatabase* database = m_handOvers.database ? m_handOvers.database() : nullptr;
+  if (database != nullptr && !restored.Printered) {
+    restored.Printered = database->printedToday({restored.FileName}).contains(restored.FileName);
+  }
+}
+
 void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
   PhotoRecord* sent = payload.record<PhotoRecord>();
   if (!sent) {
@@ -256,6 +266,7 @@ void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
     ++batch->LiveCount;
     batch->ImportPath = sent->FileName.left(sent->FileName.lastIndexOf(u'/') + 1);
   }
+  markPrintedFromLocalRows(*sent);
   PhotoRecord* photo = appendToList(std::move(*sent));
   const int count = PhotoList().size();
   if (m_window.pbOfflineData) {

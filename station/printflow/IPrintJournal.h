@@ -5,7 +5,7 @@
 struct PrintTask;
 
 // The real-time journal's side of printing, so unfinished jobs survive a restart. The
-// journal subsystem implements it; until it is wired in, the print commands journal nothing.
+// journal subsystem implements it; without one the print commands journal nothing.
 // Called on the UI thread, except markSubmitted (print thread).
 class IPrintJournal {
 public:
@@ -13,9 +13,8 @@ public:
   // A job joined the print queue (not for jobs the recovery itself re-queues).
   virtual void journalQueuedTask(const PrintTask& task) = 0;
   // A job was printed and accounted (or reported again after it was): its item leaves the
-  // journal. The identity names the item; the text (PrintedJobJournalText) matches an item
-  // journaled without one.
-  virtual void recordPrintedJob(const QString& text, const QString& jobId) = 0;
+  // journal. The identity names the item; an item journaled without one is matched by text.
+  virtual void recordPrintedJob(const PrintTask& task) = 0;
   // The job is about to go to the printer's spooler: mark it submitted, durably
   // (TRealTimeData::markPrintJobSubmitted). True when it may go: the mark is on disk, or the
   // job is not journaled at all; false keeps it waiting.

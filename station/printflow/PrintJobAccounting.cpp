@@ -145,7 +145,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
 
 void PrintJobAccounting::removeFromJournal(const PrintTask& task) {
   if (m_setup.journal != nullptr) {
-    m_setup.journal->recordPrintedJob(PrintedJobJournalText(task), task.JobId);
+    m_setup.journal->recordPrintedJob(task);
   }
 }
 

@@ -35,7 +35,7 @@ public:
 class RecordingJournal final : public IPrintJournal {
 public:
   void journalQueuedTask(const PrintTask& /*task*/) override {}
-  void recordPrintedJob(const QString& /*text*/, const QString& jobId) override { removed.append(jobId); }
+  void recordPrintedJob(const PrintTask& task) override { removed.append(task.JobId); }
   bool markSubmitted(const PrintTask& task, const QString& /*printer*/) override {
     submitted.append(task.JobId);
     return true;
