@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -121,6 +122,7 @@ TRealTimeData::LoadResult TRealTimeData::load() {
     QMutexLocker locker(&m_lock);
     m_root = std::move(root);
     m_recoveryPending = pending;
+    m_photosAwaitRecovery = pending && !m_root.children[Files].children.isEmpty();
     m_loginAtLoad = login;
     m_groups = groups;
     m_setAside = setAside;
@@ -322,8 +324,26 @@ void TRealTimeData::replacePhotos(const QList<PhotoRecord>& photos) {
     items.append(RealTimeItems::photoItem(photo));
   }
   QMutexLocker locker(&m_lock);
-  list(Files).children = std::move(items);
+  if (m_photosAwaitRecovery) {
+    QList<XmlElement>& kept = list(Files).children;
+    QSet<QString> known;
+    for (const XmlElement& item : std::as_const(kept)) {
+      known.insert(item.attribute(QStringLiteral("FileName")));
+    }
+    for (XmlElement& item : items) {
+      if (!known.contains(item.attribute(QStringLiteral("FileName")))) {
+        kept.append(std::move(item));
+      }
+    }
+  } else {
+    list(Files).children = std::move(items);
+  }
   changed();
+}
+
+void TRealTimeData::photosRestored() {
+  QMutexLocker locker(&m_lock);
+  m_photosAwaitRecovery = false;
 }
 
 TRealTimeData::JournalChange TRealTimeData::setLogin(bool loggedIn) {
@@ -347,6 +367,7 @@ TRealTimeData::JournalChange TRealTimeData::discard() {
     for (List which : {Files, Transfers, PrintJobs, UploadRecords}) {
       list(which).children.clear();
     }
+    m_photosAwaitRecovery = false;
     setRecoverAttribute(kNeedRecover, QStringLiteral("0"));
     changed();
   }

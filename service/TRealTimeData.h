@@ -87,8 +87,12 @@ public:
 
   void clearPhotos();
   // The state writer's pass: FileList becomes these photos, in order. An empty list changes
-  // nothing, so photos waiting for recovery are not wiped by the first pass after start.
+  // nothing. While the photos read at load still wait for recovery (the operator has not
+  // answered, or recovery waits for the login), they are kept and only new photos are added,
+  // so a photo imported meanwhile does not wipe the only copy of the others.
   void replacePhotos(const QList<PhotoRecord>& photos);
+  // Recovery has put the photos read at load back into the window's list.
+  void photosRestored();
   JournalChange setLogin(bool loggedIn); // saves
   void setNeedRecover(bool needRecover);
   // The operator declined to continue: photos, transfer tasks, print jobs and upload records
@@ -141,6 +145,7 @@ private:
   XmlElement m_root;     // always the six lists in their order
   quint64 m_generation = 1;
   bool m_recoveryPending = false;
+  bool m_photosAwaitRecovery = false; // the photos read at load are not yet back in the list
   bool m_loginAtLoad = false;
   QList<GroupSummary> m_groups;
   QString m_setAside;

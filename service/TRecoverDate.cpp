@@ -4,7 +4,7 @@
 #include "PrintTask.h"
 #include "TRealTimeData.h"
 
-TRecoverDate::TRecoverDate(const TRealTimeData& journal, Targets targets)
+TRecoverDate::TRecoverDate(TRealTimeData& journal, Targets targets)
     : m_journal(journal), m_targets(std::move(targets)) {}
 
 void TRecoverDate::stage(int number) {
@@ -21,6 +21,8 @@ void TRecoverDate::run() {
       m_targets.window->send(WindowMessage::WM_RECOVER_ITEM, i, MessagePayload::fromRecord(photos[i]));
     }
   }
+  // send() returns once the window took the photo, so they are all in its list now.
+  m_journal.photosRestored();
   const QList<UploadTask> tasks = m_journal.transferTasks(m_targets.frameFolder);
   if (!tasks.isEmpty() && m_targets.addTransferTask) {
     stage(1);

@@ -37,12 +37,12 @@ public:
     QString frameFolder;
   };
 
-  TRecoverDate(const TRealTimeData& journal, Targets targets);
+  TRecoverDate(TRealTimeData& journal, Targets targets);
   void run();
 
 private:
   void stage(int number);
 
-  const TRealTimeData& m_journal;
+  TRealTimeData& m_journal;
   Targets m_targets;
 };

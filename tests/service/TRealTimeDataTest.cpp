@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,27 @@ TEST_F(TRealTimeDataTest, TheStateWriterPassReplacesThePhotosButNeverWithNone) {
   EXPECT_EQ(journal->photos()[1].FileName, QStringLiteral("/station/Photo/20240601/b.jpg"));
   EXPECT_EQ(journal->removePhoto(QStringLiteral("/station/Photo/20240601/a.jpg")), Change::Done);
   EXPECT_EQ(journal->photoCount(), 1);
+}
+
+TEST_F(TRealTimeDataTest, PhotosWaitingForRecoveryOutliveAPhotoImportedBeforeTheyAreRestored) {
+  {
+    auto crashed = open();
+    crashed->journalPhoto(photo(QStringLiteral("a.jpg")), true);
+    crashed->journalPhoto(photo(QStringLiteral("b.jpg")), true);
+  }
+  auto journal = open();
+  ASSERT_TRUE(journal->recoveryPending());
+  // Recovery waits for the login; the watched folder brings a photo and the state writer runs.
+  journal->replacePhotos({photo(QStringLiteral("new.jpg"))});
+  QStringList names;
+  for (const PhotoRecord& kept : journal->photos()) {
+    names.append(QFileInfo(kept.FileName).fileName());
+  }
+  EXPECT_EQ(names, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("new.jpg")}));
+
+  journal->photosRestored();
+  journal->replacePhotos({photo(QStringLiteral("b.jpg")), photo(QStringLiteral("new.jpg"))});
+  EXPECT_EQ(journal->photoCount(), 2) << "once restored, the window's list is the whole truth again";
 }
 
 TEST(RealTimeItemsTest, MissingValuesGetTheRecoveryDefaults) {
