@@ -1,5 +1,7 @@
 #include "JpegScaledDecoder.h"
 
+#include "LargePicture.h"
+
 #include <cstdio> // jpeglib.h needs FILE declared first
 #include <jpeglib.h>
 
@@ -153,7 +155,7 @@ JpegScaledDecode DecodeJpegCovering(const QByteArray& bytes, QSize cover, qint64
   const unsigned height = first.cinfo.output_height;
   const QImage::Format format =
       first.cinfo.out_color_space == JCS_GRAYSCALE ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
-  QImage image(static_cast<int>(first.cinfo.output_width), static_cast<int>(height), format);
+  QImage image = NewLargePicture(QSize(static_cast<int>(first.cinfo.output_width), static_cast<int>(height)), format);
   if (image.isNull()) {
     result.reason = QStringLiteral("out of memory");
     return result;
