@@ -3,12 +3,14 @@
 #include "ColorAdjustment.h"
 #include "ColorTemplateList.h"
 #include "JpegScaledDecoder.h"
+#include "LargePicture.h"
 #include "PhotoGeometry.h"
 #include "RoundHalfEven.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 
 #include <fcntl.h>
@@ -158,6 +160,27 @@ QImage oriented(QImage image, QImageIOHandler::Transformations transformation) {
 // Page composition waits for its photo; the other decodes run beside other work.
 int decodeBandsForPages() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
 
+// The last step from the M/8 decode to the exact size. Qt's smooth scaling averages areas, which a
+// large reduction needs; the step after an M/8 decode is mostly small (3750 to 3492 pixels for
+// A4), where bilinear filtering loses nothing, and drawing into a picture that takes huge pages
+// spares the page faults of Qt's fresh result (as much CPU as the scaling itself here).
+QImage scaledDown(const QImage& image, QSize size) {
+  constexpr double kBilinearFrom = 0.75;
+  const double ratio = std::min(double(size.width()) / image.width(), double(size.height()) / image.height());
+  if (image.format() != QImage::Format_RGB32 || ratio < kBilinearFrom) {
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  QImage target = NewLargePicture(size, QImage::Format_RGB32);
+  if (target.isNull()) {
+    return target;
+  }
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(QPoint(0, 0), size), image);
+  return target;
+}
+
 // A JPEG to be decoded smaller than it is goes through libjpeg's M/8 scaling, which covers any
 // size at a fraction of a full decode (Qt's reader only knows 1/2, 1/4, 1/8); the rest of the
 // reduction is Qt's smooth scaling, as in Qt's reader. Empty when this path does not take the
@@ -177,7 +200,7 @@ std::optional<ImageResult<QImage>> decodeJpegScaled(const QByteArray& bytes, con
   }
   QImage image = std::move(decoded.image);
   if (image.size() != rawOutput) {
-    image = image.scaled(rawOutput, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = scaledDown(image, rawOutput);
   }
   return oriented(std::move(image), transformation);
 }
