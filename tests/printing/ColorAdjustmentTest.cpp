@@ -314,17 +314,21 @@ QRgb literalHueSaturation(QRgb pixel, int H, int S) {
   return qRgb(channel(R), channel(G), channel(B));
 }
 
+QImage withHueSaturation(QImage image, int hue, int saturation) {
+  TColorTemplate t;
+  t.Hue = hue;
+  t.Saturat = saturation;
+  ApplyColorTemplate(image, t);
+  return image;
+}
+
 TEST(ApplyColorTemplate, HueAndSaturationAgreeWithThePerPixelFormulasOnRandomPixels) {
   const QImage original = noise(67, 31); // widths that leave a short last block
   const std::pair<int, int> settings[] = {{15, 0},  {-170, 0}, {180, 0},  {359, 0},    {-359, 0},
                                           {0, 90},  {0, 255},  {0, -90},  {0, -255},   {40, 120},
                                           {-75, -60}, {300, 254}};
   for (const auto& [hue, saturation] : settings) {
-    TColorTemplate t;
-    t.Hue = hue;
-    t.Saturat = saturation;
-    QImage image = original;
-    ApplyColorTemplate(image, t);
+    const QImage image = withHueSaturation(original, hue, saturation);
     int worst = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
@@ -352,11 +356,7 @@ TEST(ApplyColorTemplate, HueAndSaturationMatchTheExactRuleOnEveryColourOfALattic
   }
   const std::pair<int, int> settings[] = {{0, -51}, {0, 85}, {0, 170}, {30, -51}, {90, 51}, {-150, -85}, {45, 254}};
   for (const auto& [hue, saturation] : settings) {
-    TColorTemplate t;
-    t.Hue = hue;
-    t.Saturat = saturation;
-    QImage image = original;
-    ApplyColorTemplate(image, t);
+    const QImage image = withHueSaturation(original, hue, saturation);
     int mismatches = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {

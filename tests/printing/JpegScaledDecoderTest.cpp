@@ -1,5 +1,6 @@
 #include "JpegScaledDecoder.h"
 #include "PhotoLoader.h"
+#include "ExifOrientation.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -108,22 +109,6 @@ QByteArray writeJpeg(const QImage& picture, Kind kind) {
   return bytes;
 }
 
-// An APP1 Exif segment holding only the orientation tag, placed right after SOI.
-QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation) {
-  QByteArray tiff("II*\0\x08\0\0\0", 8);
-  tiff += QByteArray("\x01\x00", 2);
-  tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
-  tiff += QByteArray(1, static_cast<char>(orientation)) + QByteArray(3, '\0');
-  tiff += QByteArray(4, '\0');
-  const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-  QByteArray segment("\xFF\xE1", 2);
-  const quint16 length = static_cast<quint16>(payload.size() + 2);
-  segment += static_cast<char>(length >> 8);
-  segment += static_cast<char>(length & 0xFF);
-  segment += payload;
-  return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
 // What Qt's reader makes of the whole file, upright, scaled smoothly to `size`: the page a
 // full decode would have printed from.
 QImage wholeDecodeScaled(const QByteArray& bytes, QSize size) {
@@ -170,7 +155,7 @@ TEST_P(ReducedJpegDecode, MatchesTheWholeDecodeScaledDown) {
   const DecodeCase& c = GetParam();
   QByteArray bytes = writeJpeg(scene(960, 640), c.kind);
   if (c.orientation != 0) {
-    bytes = withExifOrientation(bytes, c.orientation);
+    bytes = WithExifOrientation(bytes, c.orientation);
   }
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("photo.jpg"));

@@ -2,7 +2,7 @@
 find_package(JPEG REQUIRED)
 ortivo_add_test(printing_imaging_tests
   SOURCES
-    ColorAdjustmentTest.cpp ColorTemplateFileTest.cpp ComposedSheetGalleryTest.cpp FramePictureCacheTest.cpp ImageProbe.h JpegScaledDecoderTest.cpp
+    ColorAdjustmentTest.cpp ColorTemplateFileTest.cpp ComposedSheetGalleryTest.cpp FramePictureCacheTest.cpp ExifOrientation.h ImageProbe.h JpegScaledDecoderTest.cpp
     PageAtNeededSizeTest.cpp PageComposerTest.cpp PageLayoutTest.cpp PhotoGeometryTest.cpp PhotoLoaderTest.cpp PhotoTextTest.cpp
     PreviewImagingTest.cpp
     RecordingPrinterBackend.h
