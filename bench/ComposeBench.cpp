@@ -93,6 +93,7 @@ int runComposeBench(const QStringList& arguments) {
   int photoCount = 3;
   int printMode = 1;
   QString outFolder;
+  QString onlyPaper;
   for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
     if (arguments[i] == QLatin1String("--dpi")) {
       dpi = arguments[i + 1].toInt();
@@ -104,6 +105,8 @@ int runComposeBench(const QStringList& arguments) {
       printMode = arguments[i + 1] == QLatin1String("fit") ? 0 : 1;
     } else if (arguments[i] == QLatin1String("--out")) {
       outFolder = arguments[i + 1];
+    } else if (arguments[i] == QLatin1String("--paper")) {
+      onlyPaper = arguments[i + 1];
     }
   }
   const QStringList photos = benchPhotos(images, photoCount);
@@ -133,27 +136,37 @@ int runComposeBench(const QStringList& arguments) {
               printMode == 0 ? "fit" : "fill", haveFrame ? "yes" : "no", haveQr ? "yes" : "no", dpi,
               static_cast<long long>(photos.size()), repeats);
   std::printf("each sheet: from the photo file to the finished page in memory (decode included)\n");
-  std::printf("medians per sheet in ms; cpu = CPU time of all threads\n");
+  std::printf("medians per sheet in ms; cpu = CPU time of all threads; load = the station's part spent decoding\n");
 #ifdef ORTIVO_BENCH_VIPS
   VipsSheet vips;
-  std::printf("%-5s %11s %11s %11s %11s %8s\n", "paper", "station", "(cpu)", "libvips", "(cpu)", "ratio");
+  std::printf("%-5s %11s %11s %11s %11s %11s %8s\n", "paper", "station", "(cpu)", "(load)", "libvips", "(cpu)",
+              "ratio");
 #else
-  std::printf("%-5s %11s %11s   (libvips not built in: no peer figures)\n", "paper", "station", "(cpu)");
+  std::printf("%-5s %11s %11s %11s   (libvips not built in: no peer figures)\n", "paper", "station", "(cpu)",
+              "(load)");
 #endif
 
   for (int paper = 0; paper < static_cast<int>(PaperDimensions.size()); ++paper) {
+    if (!onlyPaper.isEmpty() && onlyPaper != QLatin1String(kPaperNames[paper])) {
+      continue;
+    }
     const PaperDimension size = PaperDimensions[static_cast<std::size_t>(paper)];
     const QSize page(InchesToPixels(size.shortSide, dpi), InchesToPixels(size.longSide, dpi));
     MemoryPrinterBackend backend(page, dpi);
     environment.backend = &backend;
     std::vector<Sample> station;
     std::vector<Sample> peer;
+    std::vector<Sample> loading;
     for (int repeat = 0; repeat < repeats; ++repeat) {
       for (const QString& path : photos) {
         QString failure;
         const bool ok = measure(station, [&] {
-          auto photo = LoadPhotoForPrint(path, 0, nullptr, [&](QSize units) {
-            return PhotoPixelsForPage(units, page, paper, printMode);
+          ImageResult<QImage> photo;
+          measure(loading, [&] {
+            photo = LoadPhotoForPrint(path, 0, nullptr, [&](QSize units) {
+              return PhotoPixelsForPage(units, page, paper, printMode);
+            });
+            return photo.has_value();
           });
           if (!photo) {
             failure = photo.error().reason;
@@ -203,12 +216,13 @@ int runComposeBench(const QStringList& arguments) {
       }
     }
     const Sample ours = median(station);
+    const Sample load = median(loading);
 #ifdef ORTIVO_BENCH_VIPS
     const Sample theirs = median(peer);
-    std::printf("%-5s %11.1f %11.1f %11.1f %11.1f %7.2fx\n", kPaperNames[paper], ours.wallMs, ours.cpuMs, theirs.wallMs,
-                theirs.cpuMs, ours.wallMs / theirs.wallMs);
+    std::printf("%-5s %11.1f %11.1f %11.1f %11.1f %11.1f %7.2fx\n", kPaperNames[paper], ours.wallMs, ours.cpuMs,
+                load.wallMs, theirs.wallMs, theirs.cpuMs, ours.wallMs / theirs.wallMs);
 #else
-    std::printf("%-5s %11.1f %11.1f\n", kPaperNames[paper], ours.wallMs, ours.cpuMs);
+    std::printf("%-5s %11.1f %11.1f %11.1f\n", kPaperNames[paper], ours.wallMs, ours.cpuMs, load.wallMs);
 #endif
   }
   std::printf("ratio: station wall time / libvips wall time for the same sheets in this run\n");

@@ -8,7 +8,7 @@ namespace {
 
 void printUsage() {
   std::fputs("usage: ortivo-bench <command> [arguments]\n"
-             "  compose IMAGE_DIR [--dpi N] [--repeat N] [--photos N] [--mode fit|fill] [--out DIR]\n"
+             "  compose IMAGE_DIR [--dpi N] [--repeat N] [--photos N] [--mode fit|fill] [--out DIR] [--paper A4]\n"
              "                                           sheets per paper size from camera photos against libvips\n"
              "  colour IMAGE_DIR [--repeat N]            colour-template passes on every photo of 20 megapixels or more\n"
              "  import SOURCE_DIR [--out DIR] [--cell WxH] [--parallel N]\n"

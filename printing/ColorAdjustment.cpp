@@ -84,10 +84,7 @@ struct HueSaturation {
   bool hue = false;
   bool saturation = false;
   int hueDegrees = 0;   // H, reduced to less than a turn
-  float hueSixths = 0;  // H / 60
   int S = 0;
-  float sPrime = 0;     // S / 255
-  float growth = 0;     // 1 / (1 - S / 255) - 1, for S > 0
 };
 
 // Round to nearest, ties to even, for |value| < 2^22: adding and removing 1.5 x 2^23 leaves
@@ -110,23 +107,34 @@ struct PixelBlock {
   alignas(32) float b[kBlockPixels];
 };
 
-// The sextant table of the hue shift (which channel takes the maximum, the minimum or the
-// value between) as one formula per channel: a channel lies d x weight(n + h) below the maximum,
-// with n = 5 for red, 3 for green and 1 for blue, and k taken modulo 6.
-inline float sextantWeight(float k) {
-  k = k >= 6.0f ? k - 6.0f : k;
-  return std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f);
+// The step is worked out in whole numbers held in floats: every input is a whole channel value,
+// the hue shift is a whole number of degrees, so every intermediate below is an integer under
+// 2^24 (the largest, a channel in sixtieths times the saturation factor's parts, is about
+// 1.2e7), which floats hold and add, subtract and multiply exactly. The one division at the end
+// is correctly rounded, so an exact half stays an exact half and goes to the even neighbour; any
+// other result lies at least 1/30600 from a half, far more than a float's error near 255. The
+// results are thus exactly those of the rule, ties included, at the speed of vector code.
+//
+// Channels are kept in sixtieths of a level: the hue formula divides by 6 sextants and the
+// spread d, and h x 60 d is a whole number for whole-degree shifts.
+//
+// The sextant table (which channel takes the maximum, the minimum or the value between) is one
+// formula per channel: a channel lies weight(n + h) x 60 d below the maximum, with n = 5 for red,
+// 3 for green and 1 for blue, k taken modulo 6 and weight(k) = clamp(min(k, 4 - k), 0, 1). In
+// units of 60 d: weight = clamp(min(x, 4 hD - x), 0, hD) with x = hN + n hD modulo 6 hD.
+inline float sextantDrop(float hN, float n, float hD) {
+  float x = hN + n * hD;
+  x = x >= 6.0f * hD ? x - 6.0f * hD : x;
+  return std::clamp(std::min(x, 4.0f * hD - x), 0.0f, hD);
 }
 
 // Built twice, for the baseline processor and for AVX2 (eight pixels per instruction instead of
-// four); the program picks one at start. AVX2 alone brings no fused multiply-add, so both give
-// the same bits.
+// four); the program picks one at start. Both compute exact integers, so both give the same bits.
 template <bool Hue, bool Saturation, bool MoreSaturation>
 __attribute__((target_clones("avx2", "default"))) void adjustHueSaturation(PixelBlock& block, const HueSaturation& p) {
   // Locals, not loads through p: a load under a condition would stop the vectoriser.
-  const float hueSixths = p.hueSixths;
-  const float sPrime = p.sPrime;
-  const float growth = p.growth;
+  const float hueDegrees = static_cast<float>(p.hueDegrees);
+  const float S = static_cast<float>(p.S);
   for (int i = 0; i < kBlockPixels; ++i) {
     const float R = block.r[i];
     const float G = block.g[i];
@@ -134,42 +142,47 @@ __attribute__((target_clones("avx2", "default"))) void adjustHueSaturation(Pixel
     const float mx = std::max(R, std::max(G, B));
     const float mn = std::min(R, std::min(G, B));
     const float d = mx - mn;
-    // Grey pixels (d = 0) must stay as they are. With the divisor kept away from zero every
-    // formula below already gives them back unchanged (the hue terms are multiples of d, and
-    // lm is the value itself), so they need no branch of their own.
-    const float safeD = d == 0.0f ? 1.0f : d;
-    float r = R;
-    float g = G;
-    float b = B;
+    float r = 60.0f * R;
+    float g = 60.0f * G;
+    float b = 60.0f * B;
     if constexpr (Hue) {
-      const float inverseD = 1.0f / safeD;
-      float h = mx == R ? (G - B) * inverseD : (mx == G ? 2.0f + (B - R) * inverseD : 4.0f + (R - G) * inverseD);
-      h += hueSixths;
+      // h = hN / hD. Grey pixels (d = 0) give hD = 0, every drop clamps to 0 and the pixel stays.
+      const float hD = 60.0f * d;
+      float hN = mx == R ? 60.0f * (G - B) : (mx == G ? 60.0f * (2.0f * d + B - R) : 60.0f * (4.0f * d + R - G));
+      hN += hueDegrees * d;
       // Hue is circular; the shift is less than a turn, so at most two corrections are due.
-      h = h < 0.0f ? h + 6.0f : h;
-      h = h < 0.0f ? h + 6.0f : h;
-      h = h >= 6.0f ? h - 6.0f : h;
-      r = mx - d * sextantWeight(h + 5.0f);
-      g = mx - d * sextantWeight(h + 3.0f);
-      b = mx - d * sextantWeight(h + 1.0f);
+      hN = hN < 0.0f ? hN + 6.0f * hD : hN;
+      hN = hN < 0.0f ? hN + 6.0f * hD : hN;
+      hN = hN >= 6.0f * hD ? hN - 6.0f * hD : hN;
+      const float top = 60.0f * mx;
+      r = top - sextantDrop(hN, 5.0f, hD);
+      g = top - sextantDrop(hN, 3.0f, hD);
+      b = top - sextantDrop(hN, 1.0f, hD);
     }
+    float denominator = 60.0f;
     if constexpr (Saturation) {
+      // c + (c - Lm) x alphaN / alphaD with Lm = sum / 2, i.e. 30 sum sixtieths.
       const float sum = mx + mn; // of the input pixel
-      const float lm = sum * 0.5f;
-      float alpha = sPrime;
+      const float middle = 30.0f * sum;
+      float alphaN = S;
+      float alphaD = 255.0f;
       if constexpr (MoreSaturation) {
-        const float den = lm < 128.0f ? sum : 510.0f - sum;
-        const float safeDen = den == 0.0f ? 1.0f : den;
-        const float s = d / safeDen;
-        alpha = s + sPrime >= 1.0f ? safeDen / safeD - 1.0f : growth;
+        // s + S / 255 >= 1 with s = d / den, multiplied out
+        const float den = sum < 256.0f ? sum : 510.0f - sum;
+        const bool clip = 255.0f * d + S * den >= 255.0f * den;
+        alphaN = clip ? den - d : S;
+        alphaD = clip ? d : 255.0f - S;
+        // Only a grey pixel clips with d = 0; it stays as it is (c - Lm = 0) with any divisor.
+        alphaD = alphaD == 0.0f ? 1.0f : alphaD;
       }
-      r += (r - lm) * alpha;
-      g += (g - lm) * alpha;
-      b += (b - lm) * alpha;
+      r = r * alphaD + (r - middle) * alphaN;
+      g = g * alphaD + (g - middle) * alphaN;
+      b = b * alphaD + (b - middle) * alphaN;
+      denominator = 60.0f * alphaD;
     }
-    block.r[i] = r;
-    block.g[i] = g;
-    block.b[i] = b;
+    block.r[i] = r / denominator;
+    block.g[i] = g / denominator;
+    block.b[i] = b / denominator;
   }
 }
 
@@ -189,25 +202,8 @@ inline std::int32_t roundToChannel(float value) {
   return static_cast<std::int32_t>(std::clamp(roundFloat(value), 0.0f, 255.0f));
 }
 
-// The single-precision step lands within about 1/500 of the true value (the worst case found
-// over all colours and a spread of hue and saturation settings is 0.0021), so a result within
-// kTieWindow of a half may be a true half that the float put on the wrong side. Such pixels,
-// a few in a hundred, are worked out again exactly.
-constexpr float kTieWindow = 1.0f / 256.0f;
-
-inline std::int32_t nearHalf(float value) {
-  return std::abs(value - roundFloat(value)) > 0.5f - kTieWindow ? 1 : 0;
-}
-
-// A hue shift alone gives values in sixtieths (see below), and the float lands far closer than
-// 1/120 to the true value, so the nearest sixtieth is the true value and rounding it is exact
-// (a true half, k + 30/60, divides to exactly k + 0.5). Ties are common here (a shift of 30
-// degrees makes one of every two pixels a half), so they are settled without the exact path.
-inline std::int32_t roundSixtiethsToChannel(float value) { return roundToChannel(roundFloat(value * 60.0f) / 60.0f); }
-
-// The hue and saturation step in whole numbers. With whole-degree hues every value after the
-// hue shift is a multiple of 1/60, and the saturation factor a ratio of whole numbers, so each
-// result is one fraction, rounded exactly.
+// The hue and saturation step in 64-bit whole numbers, one pixel at a time: the plain statement
+// of the rule that the vector step above must match.
 void exactHueSaturation(std::int64_t R, std::int64_t G, std::int64_t B, const HueSaturation& p,
                         std::int32_t& red, std::int32_t& green, std::int32_t& blue) {
   const std::int64_t mx = std::max(R, std::max(G, B));
@@ -281,6 +277,19 @@ void exactHueSaturation(std::int64_t R, std::int64_t G, std::int64_t B, const Hu
 }
 
 } // namespace
+
+QRgb ExactHueSaturationPixel(QRgb pixel, int hue, int saturation) {
+  HueSaturation p;
+  p.hueDegrees = hue % 360;
+  p.hue = p.hueDegrees != 0;
+  p.S = std::clamp(saturation, -255, 255);
+  p.saturation = p.S != 0;
+  std::int32_t red = 0;
+  std::int32_t green = 0;
+  std::int32_t blue = 0;
+  exactHueSaturation(qRed(pixel), qGreen(pixel), qBlue(pixel), p, red, green, blue);
+  return qRgba(red, green, blue, qAlpha(pixel));
+}
 
 ChannelTable IdentityChannelTable() {
   ChannelTable table{};
@@ -359,11 +368,8 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
     // Shifts of whole turns change nothing; reducing them keeps the single wrap-around valid.
     hs.hue = t.Hue % 360 != 0;
     hs.hueDegrees = t.Hue % 360;
-    hs.hueSixths = static_cast<float>(hs.hueDegrees) / 60.0f;
     hs.saturation = S != 0;
     hs.S = S;
-    hs.sPrime = static_cast<float>(S) / 255.0f;
-    hs.growth = S > 0 && S < 255 ? 1.0f / (1.0f - hs.sPrime) - 1.0f : 0.0f;
   }
   if (t.Contrast != 0) {
     passThrough(after, contrastTable(t.Contrast));
@@ -415,29 +421,10 @@ void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate) {
         alignas(32) std::int32_t red[kBlockPixels];
         alignas(32) std::int32_t green[kBlockPixels];
         alignas(32) std::int32_t blue[kBlockPixels];
-        std::int32_t anyNearHalf = 0;
-        if (!hs.saturation) {
-          for (int i = 0; i < kBlockPixels; ++i) {
-            red[i] = roundSixtiethsToChannel(block.r[i]);
-            green[i] = roundSixtiethsToChannel(block.g[i]);
-            blue[i] = roundSixtiethsToChannel(block.b[i]);
-          }
-        } else {
-          for (int i = 0; i < kBlockPixels; ++i) {
-            red[i] = roundToChannel(block.r[i]);
-            green[i] = roundToChannel(block.g[i]);
-            blue[i] = roundToChannel(block.b[i]);
-            anyNearHalf |= nearHalf(block.r[i]) | nearHalf(block.g[i]) | nearHalf(block.b[i]);
-          }
-        }
-        if (anyNearHalf != 0) {
-          for (int i = 0; i < count; ++i) {
-            if ((nearHalf(block.r[i]) | nearHalf(block.g[i]) | nearHalf(block.b[i])) != 0) {
-              const std::uint32_t pixel = line[x0 + i];
-              exactHueSaturation(before.red[(pixel >> 16) & 0xFFu], before.green[(pixel >> 8) & 0xFFu],
-                                 before.blue[pixel & 0xFFu], hs, red[i], green[i], blue[i]);
-            }
-          }
+        for (int i = 0; i < kBlockPixels; ++i) {
+          red[i] = roundToChannel(block.r[i]);
+          green[i] = roundToChannel(block.g[i]);
+          blue[i] = roundToChannel(block.b[i]);
         }
         for (int i = 0; i < count; ++i) {
           std::uint32_t& pixel = line[x0 + i];

@@ -24,3 +24,7 @@ bool AdjustLevelsTable(const ColorLevels& levels, ChannelTable& table);
 // unpremultiplied and keep their format; any other format ends up as RGB32 (or ARGB32 when
 // it has alpha). Alpha is never changed. A Gamma of 0 in the template is set to 1.0.
 void ApplyColorTemplate(QImage& picture, TColorTemplate& colorTemplate);
+
+// The hue and saturation step for one pixel in whole-number arithmetic, every result rounded
+// exactly (halves to even): the rule the fast per-pixel step of ApplyColorTemplate must match.
+[[nodiscard]] QRgb ExactHueSaturationPixel(QRgb pixel, int hue, int saturation);

@@ -182,13 +182,19 @@ QImage drawCell(const IdSheetRequest& request, const IdSheetPhoto& photo, const 
   }
   QImage cell(g.tw, g.th, QImage::Format_RGB32);
   cell.fill(Qt::white);
-  auto loaded = LoadPhotoForPrint(source, photo.rotation, photo.colorTemplateIndex);
+  // Decoded only as large as the cell it covers; a 24-megapixel photo for a 35 x 45 mm cell
+  // needs a few hundred thousand pixels.
+  auto loaded = LoadPhotoForPrint(source, photo.rotation, photo.colorTemplateIndex, [&g](QSize units) {
+    return IsLandscape(units) != g.cellLandscape() ? QSize(g.th, g.tw) : QSize(g.tw, g.th);
+  });
   if (!loaded) {
     return {};
   }
   QImage picture = std::move(*loaded);
-  *photoSizeOut = picture.size();
-  const bool turned = IsLandscape(picture.size()) != g.cellLandscape();
+  // Orientation from the full size: a nearly square photo must not change sides by rounding.
+  *photoSizeOut = PhotoUnits(picture);
+  ClearPhotoUnits(picture);
+  const bool turned = IsLandscape(*photoSizeOut) != g.cellLandscape();
   if (turned) {
     RotateBitmap90(picture);
   }

@@ -2,12 +2,15 @@
 
 #include "ColorAdjustment.h"
 #include "ColorTemplateList.h"
+#include "JpegScaledDecoder.h"
+#include "LargePicture.h"
 #include "PhotoGeometry.h"
 #include "RoundHalfEven.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTransform>
 
 #include <fcntl.h>
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -140,6 +144,67 @@ bool swapsAxes(QImageIOHandler::Transformations transformation) {
   return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
 
+// The EXIF turn as Qt's reader applies it: mirror and flip first, then a quarter turn clockwise.
+QImage oriented(QImage image, QImageIOHandler::Transformations transformation) {
+  const bool mirror = transformation.testFlag(QImageIOHandler::TransformationMirror);
+  const bool flip = transformation.testFlag(QImageIOHandler::TransformationFlip);
+  if (mirror || flip) {
+    image = std::move(image).mirrored(mirror, flip);
+  }
+  if (swapsAxes(transformation)) {
+    image = image.transformed(QTransform().rotate(90));
+  }
+  return image;
+}
+
+// Page composition waits for its photo; the other decodes run beside other work.
+int decodeBandsForPages() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u)); }
+
+// The last step from the M/8 decode to the exact size. Qt's smooth scaling averages areas, which a
+// large reduction needs; the step after an M/8 decode is mostly small (3750 to 3492 pixels for
+// A4), where bilinear filtering loses nothing, and drawing into a picture that takes huge pages
+// spares the page faults of Qt's fresh result (as much CPU as the scaling itself here).
+QImage scaledDown(const QImage& image, QSize size) {
+  constexpr double kBilinearFrom = 0.75;
+  const double ratio = std::min(double(size.width()) / image.width(), double(size.height()) / image.height());
+  if (image.format() != QImage::Format_RGB32 || ratio < kBilinearFrom) {
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  QImage target = NewLargePicture(size, QImage::Format_RGB32);
+  if (target.isNull()) {
+    return target;
+  }
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(QRect(QPoint(0, 0), size), image);
+  return target;
+}
+
+// A JPEG to be decoded smaller than it is goes through libjpeg's M/8 scaling, which covers any
+// size at a fraction of a full decode (Qt's reader only knows 1/2, 1/4, 1/8); the rest of the
+// reduction is Qt's smooth scaling, as in Qt's reader. Empty when this path does not take the
+// file (not a JPEG, or a colour space left to Qt's reader).
+std::optional<ImageResult<QImage>> decodeJpegScaled(const QByteArray& bytes, const QString& path, QSize rawOutput,
+                                                    QImageIOHandler::Transformations transformation, int bands) {
+  if (!bytes.startsWith("\xFF\xD8")) {
+    return std::nullopt;
+  }
+  JpegScaledDecode decoded =
+      DecodeJpegCovering(bytes, rawOutput, qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024, bands);
+  if (decoded.status == JpegScaledDecode::Status::NotHandled) {
+    return std::nullopt;
+  }
+  if (decoded.status == JpegScaledDecode::Status::Failed) {
+    return tl::unexpected(cannotDecode(path, QStringLiteral("图片无法解码：") + decoded.reason));
+  }
+  QImage image = std::move(decoded.image);
+  if (image.size() != rawOutput) {
+    image = scaledDown(image, rawOutput);
+  }
+  return oriented(std::move(image), transformation);
+}
+
 // path names the picture in reasons only.
 // percent > 0: that share of the picture's width and height (each rounded), decoded at that size.
 // exact (upright) valid: decoded at exactly that size.
@@ -162,12 +227,14 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
   // Formats that cannot tell their size before decoding are decoded whole and scaled after.
   const QSize size = reader.size();
   bool scaleAfterwards = false;
+  int bands = 1;
   if (size.isValid()) {
     QSize outputSize = size;
     if (exact.isValid() && !exact.isEmpty()) {
       // JPEG: the DCT scale that still covers it, then Qt's smooth scaling to the exact size.
       outputSize = swapsAxes(reader.transformation()) ? exact.transposed() : exact;
       reader.setScaledSize(outputSize);
+      bands = decodeBandsForPages();
     } else if (percent > 0 && percent != 100) {
       outputSize = QSize(int(qMax(1L, roundHalfEven(size.width() * percent / 100.0))),
                          int(qMax(1L, roundHalfEven(size.height() * percent / 100.0))));
@@ -184,6 +251,11 @@ ImageResult<QImage> decodeBytes(QByteArray bytes, const QString& path, const QSi
     if (outputBytes > qint64{kDecodeAllocationLimitMegabytes} * 1024 * 1024) {
       return tl::unexpected(cannotDecode(
           path, QStringLiteral("图片 %1 x %2 像素，超出解码上限").arg(size.width()).arg(size.height())));
+    }
+    if (outputSize != size) {
+      if (auto scaled = decodeJpegScaled(bytes, path, outputSize, reader.transformation(), bands)) {
+        return std::move(*scaled);
+      }
     }
   } else {
     scaleAfterwards = bounds.isValid();

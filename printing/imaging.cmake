@@ -8,6 +8,8 @@ target_sources(ortivo_printing PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CropFrame.cpp ${CMAKE_CURRENT_LIST_DIR}/CropFrame.h
   ${CMAKE_CURRENT_LIST_DIR}/ComposeSettings.cpp ${CMAKE_CURRENT_LIST_DIR}/ComposeSettings.h
   ${CMAKE_CURRENT_LIST_DIR}/FramePictureCache.cpp ${CMAKE_CURRENT_LIST_DIR}/FramePictureCache.h
+  ${CMAKE_CURRENT_LIST_DIR}/JpegScaledDecoder.cpp ${CMAKE_CURRENT_LIST_DIR}/JpegScaledDecoder.h
+  ${CMAKE_CURRENT_LIST_DIR}/LargePicture.cpp ${CMAKE_CURRENT_LIST_DIR}/LargePicture.h
   ${CMAKE_CURRENT_LIST_DIR}/JpegWriter.cpp ${CMAKE_CURRENT_LIST_DIR}/JpegWriter.h
   ${CMAKE_CURRENT_LIST_DIR}/OutlinedText.cpp ${CMAKE_CURRENT_LIST_DIR}/OutlinedText.h
   ${CMAKE_CURRENT_LIST_DIR}/PageComposer.cpp ${CMAKE_CURRENT_LIST_DIR}/PageComposer.h

@@ -314,17 +314,21 @@ QRgb literalHueSaturation(QRgb pixel, int H, int S) {
   return qRgb(channel(R), channel(G), channel(B));
 }
 
+QImage withHueSaturation(QImage image, int hue, int saturation) {
+  TColorTemplate t;
+  t.Hue = hue;
+  t.Saturat = saturation;
+  ApplyColorTemplate(image, t);
+  return image;
+}
+
 TEST(ApplyColorTemplate, HueAndSaturationAgreeWithThePerPixelFormulasOnRandomPixels) {
   const QImage original = noise(67, 31); // widths that leave a short last block
   const std::pair<int, int> settings[] = {{15, 0},  {-170, 0}, {180, 0},  {359, 0},    {-359, 0},
                                           {0, 90},  {0, 255},  {0, -90},  {0, -255},   {40, 120},
                                           {-75, -60}, {300, 254}};
   for (const auto& [hue, saturation] : settings) {
-    TColorTemplate t;
-    t.Hue = hue;
-    t.Saturat = saturation;
-    QImage image = original;
-    ApplyColorTemplate(image, t);
+    const QImage image = withHueSaturation(original, hue, saturation);
     int worst = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
@@ -335,6 +339,35 @@ TEST(ApplyColorTemplate, HueAndSaturationAgreeWithThePerPixelFormulasOnRandomPix
       }
     }
     EXPECT_LE(worst, 1) << "hue " << hue << ", saturation " << saturation;
+  }
+}
+
+// Settings whose factors make halves common (-51 / 255 is -1/5: every tenth channel value is
+// a half). On a lattice of colours the fast step must give exactly what whole-number
+// arithmetic gives, ties included.
+TEST(ApplyColorTemplate, HueAndSaturationMatchTheExactRuleOnEveryColourOfALattice) {
+  QImage original(52 * 52, 52, QImage::Format_RGB32);
+  for (int r = 0; r < 52; ++r) {
+    for (int g = 0; g < 52; ++g) {
+      for (int b = 0; b < 52; ++b) {
+        original.setPixel(r * 52 + g, b, qRgb(r * 5, g * 5, b * 5));
+      }
+    }
+  }
+  const std::pair<int, int> settings[] = {{0, -51}, {0, 85}, {0, 170}, {30, -51}, {90, 51}, {-150, -85}, {45, 254}};
+  for (const auto& [hue, saturation] : settings) {
+    const QImage image = withHueSaturation(original, hue, saturation);
+    int mismatches = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb expected = ExactHueSaturationPixel(original.pixel(x, y), hue, saturation);
+        if (image.pixel(x, y) != expected && ++mismatches <= 3) {
+          ADD_FAILURE() << "hue " << hue << ", saturation " << saturation << ": " << std::hex
+                        << original.pixel(x, y) << " gave " << image.pixel(x, y) << " instead of " << expected;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "hue " << hue << ", saturation " << saturation;
   }
 }
 

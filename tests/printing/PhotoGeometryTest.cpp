@@ -2,6 +2,8 @@
 #include "PaperSizes.h"
 #include "PhotoGeometry.h"
 
+#include <QTransform>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -112,6 +114,31 @@ TEST(RotateBitmap90, TurnsClockwiseKeepingFormat) {
     for (int x = 0; x < 2; ++x) {
       EXPECT_EQ(image.pixel(x, y), before.pixel(y, before.height() - 1 - x)) << x << "," << y;
     }
+  }
+}
+
+// Across tile edges (sizes that are no multiple of the tile), for every format the composer
+// meets, the turn equals Qt's exact quarter turn and keeps resolution and texts.
+TEST(RotateBitmap90, MatchesQtsQuarterTurnAcrossTilesAndFormats) {
+  for (const QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_Grayscale8}) {
+    QImage image(131, 70, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        image.setPixel(x, y, qRgba((x * 13) & 255, (y * 29) & 255, (x ^ y) & 255, 255 - (x & 127)));
+      }
+    }
+    image = image.convertToFormat(format);
+    image.setDotsPerMeterX(11811);
+    image.setDotsPerMeterY(5000);
+    image.setText(QStringLiteral("Key"), QStringLiteral("value"));
+    const QImage expected = image.transformed(QTransform().rotate(90));
+    RotateBitmap90(image);
+    EXPECT_EQ(image.format(), format);
+    EXPECT_TRUE(image == expected) << "format " << format;
+    EXPECT_EQ(image.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(image.dotsPerMeterY(), expected.dotsPerMeterY());
+    EXPECT_EQ(image.text(QStringLiteral("Key")), QStringLiteral("value"));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ColorTemplateList.h"
 #include "PhotoLoader.h"
+#include "ExifOrientation.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -35,22 +36,6 @@ QByteArray encode(const QImage& image, const char* format) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, format, 95);
   return bytes;
-}
-
-// An APP1 Exif segment holding only the orientation tag, placed right after SOI.
-QByteArray withExifOrientation(const QByteArray& jpeg, quint16 orientation) {
-  QByteArray tiff("II*\0\x08\0\0\0", 8);
-  tiff += QByteArray("\x01\x00", 2);                         // one IFD entry
-  tiff += QByteArray("\x12\x01\x03\x00\x01\x00\x00\x00", 8); // 0x0112 SHORT x1
-  tiff += QByteArray(1, static_cast<char>(orientation)) + QByteArray(3, '\0');
-  tiff += QByteArray(4, '\0');                               // no next IFD
-  const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-  QByteArray segment("\xFF\xE1", 2);
-  const quint16 length = static_cast<quint16>(payload.size() + 2);
-  segment += static_cast<char>(length >> 8);
-  segment += static_cast<char>(length & 0xFF);
-  segment += payload;
-  return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 // Claims a 60000 x 60000 picture in the frame header of a small JPEG.
@@ -168,7 +153,7 @@ TEST_F(PhotoLoader, TurnsByTheJobRotation) {
 
 TEST_F(PhotoLoader, HonoursExifOrientationForPrintsAndThumbnails) {
   // Orientation 6: the camera was turned; the picture must be shown turned clockwise.
-  const QString path = write(QStringLiteral("camera.jpg"), withExifOrientation(encode(halves(400, 300), "jpg"), 6));
+  const QString path = write(QStringLiteral("camera.jpg"), WithExifOrientation(encode(halves(400, 300), "jpg"), 6));
   const auto photo = LoadPhotoForPrint(path, 0, nullptr);
   ASSERT_TRUE(photo.has_value());
   EXPECT_EQ(photo->size(), QSize(300, 400));
@@ -184,7 +169,7 @@ TEST_F(PhotoLoader, HonoursExifOrientationForPrintsAndThumbnails) {
 TEST_F(PhotoLoader, DecodesOnlyThePixelsAPrintNeedsTurnedAsTheWholePhoto) {
   // Orientation 6 and the job's own quarter turn: 800 x 600 (red left, blue right) stands
   // upright as 600 x 800 (red on top) and after the turn as 800 x 600 with red on the right.
-  const QString path = write(QStringLiteral("camera.jpg"), withExifOrientation(encode(halves(800, 600), "jpg"), 6));
+  const QString path = write(QStringLiteral("camera.jpg"), WithExifOrientation(encode(halves(800, 600), "jpg"), 6));
   QSize asked;
   const auto photo = LoadPhotoForPrint(path, 90, nullptr, [&asked](QSize units) {
     asked = units;
