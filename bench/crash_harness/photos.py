@@ -12,14 +12,19 @@ import time
 
 
 def make_base_photo(folder, width=1200, height=900):
-    """A noisy 1200 x 900 JPEG of about 700 kB: big enough that the upload takes a moment."""
+    """A 1200 x 900 JPEG of a few hundred kB: soft waves with a little grain, so the upload
+    takes a moment while the printed page stays cheap to write."""
     path = os.path.join(folder, "base.jpg")
     steps = os.path.join(folder, "base-steps")
     os.makedirs(steps, exist_ok=True)
-    noise, grey, rgb = (os.path.join(steps, name) for name in ("noise.v", "grey.v", "rgb.v"))
-    for command in (["vips", "gaussnoise", noise, str(width), str(height), "--mean", "128", "--sigma", "40"],
-                    ["vips", "cast", noise, grey, "uchar"],
-                    ["vips", "bandjoin", "%s %s %s" % (grey, grey, grey), rgb],
+    waves, levels, grain, summed, grey, rgb = (
+        os.path.join(steps, name) for name in ("waves.v", "levels.v", "grain.v", "sum.v", "grey.v", "rgb.v"))
+    for command in (["vips", "sines", waves, str(width), str(height), "--hfreq", "2", "--vfreq", "1"],
+                    ["vips", "linear", waves, levels, "100", "128", "--uchar"],
+                    ["vips", "gaussnoise", grain, str(width), str(height), "--mean", "0", "--sigma", "4"],
+                    ["vips", "add", levels, grain, summed],
+                    ["vips", "cast", summed, grey, "uchar"],
+                    ["vips", "bandjoin", "%s %s %s" % (grey, levels, grey), rgb],
                     ["vips", "copy", rgb, path + "[Q=90]", "--interpretation", "srgb"]):
         subprocess.run(command, check=True)
     for name in os.listdir(steps):

@@ -139,6 +139,7 @@ class Round:
         started = time.monotonic()
         self.station.start()
         self.feeder.start()
+        time.sleep(options.warm_up)
         for number in range(1, options.kills + 1):
             self._kill_cycle(number)
         self.feeder.stop()
