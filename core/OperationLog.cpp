@@ -4,6 +4,7 @@
 #include "FtpInfo.h"
 #include "LogDocument.h"
 #include "LogSaver.h"
+#include "TLoadLogData.h"
 #include "ProgramFolder.h"
 #include "UserInfo.h"
 #include "XmlDocument.h"
@@ -69,8 +70,29 @@ QMutex& fileMutex() {
 
 QString logFile(const QDate& date) { return ProgramFolder() + LogFileName(date); }
 
+// A LoadLog announced by ExpectLogLoad: still to come, or already done by the first save.
+// fileMutex.
+enum class ExpectedLoad { None, Pending, DoneBySave };
+ExpectedLoad& expectedLoad() {
+  static ExpectedLoad state = ExpectedLoad::None;
+  return state;
+}
+
+// fileMutex held.
+void loadLocked(const QDate& date) {
+  QFile file(logFile(date));
+  if (!file.open(QIODevice::ReadOnly)) {
+    return;
+  }
+  LogEntries().append(LogDocument::read(file.readAll()));
+}
+
 void saveLog(const QDate& date) {
   const QMutexLocker lock(&fileMutex());
+  if (expectedLoad() == ExpectedLoad::Pending) {
+    loadLocked(date);
+    expectedLoad() = ExpectedLoad::DoneBySave;
+  }
   const XmlElement document = LogDocument::build(LogEntries().snapshot());
   Xml::writeFile(logFile(date), document, XmlEncoding::Gb2312);
 }
@@ -120,12 +142,18 @@ void RequestLogSave() { logSaver().request(); }
 void FlushLogSaves() { logSaver().flush(); }
 
 void LoadLog() {
+  const QDate date = now().date();
   const QMutexLocker lock(&fileMutex());
-  QFile file(TodayLogFile());
-  if (!file.open(QIODevice::ReadOnly)) {
-    return;
+  const bool alreadyRead = expectedLoad() == ExpectedLoad::DoneBySave;
+  expectedLoad() = ExpectedLoad::None;
+  if (!alreadyRead) {
+    loadLocked(date);
   }
-  LogEntries().append(LogDocument::read(file.readAll()));
+}
+
+void ExpectLogLoad() {
+  const QMutexLocker lock(&fileMutex());
+  expectedLoad() = ExpectedLoad::Pending;
 }
 
 void ClearLogList() { LogEntries().clear(); }
@@ -158,7 +186,7 @@ bool UploadLog(const FtpEndpoint& endpoint, const QString& mid, const FtpOptions
   passive.passive = true;
   const FtpClient client(endpoint, passive);
   const QString remoteDir = QStringLiteral("log/") + date.toString(QStringLiteral("yyyy-MM-dd")) + u'/';
-  return client.appendFile(remoteDir, mid + QStringLiteral(".xml"), bytes).ok();
+  return client.storeFile(remoteDir, mid + QStringLiteral(".xml"), bytes).ok();
 }
 
 bool UploadLog() {

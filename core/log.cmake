@@ -7,5 +7,7 @@ target_sources(ortivo_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LogList.cpp ${CMAKE_CURRENT_LIST_DIR}/LogList.h
   ${CMAKE_CURRENT_LIST_DIR}/LogSaver.cpp ${CMAKE_CURRENT_LIST_DIR}/LogSaver.h
   ${CMAKE_CURRENT_LIST_DIR}/OperationLog.cpp ${CMAKE_CURRENT_LIST_DIR}/OperationLog.h
+  ${CMAKE_CURRENT_LIST_DIR}/TLoadLogData.cpp ${CMAKE_CURRENT_LIST_DIR}/TLoadLogData.h
+  ${CMAKE_CURRENT_LIST_DIR}/TUploadLog.cpp ${CMAKE_CURRENT_LIST_DIR}/TUploadLog.h
 )
 target_link_libraries(ortivo_core PUBLIC CURL::libcurl)

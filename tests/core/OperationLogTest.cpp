@@ -6,6 +6,7 @@
 #include "TextCodec.h"
 #include "UserInfo.h"
 #include "LogSaver.h"
+#include "TLoadLogData.h"
 #include "WaitUntil.h"
 #include "XmlDocument.h"
 
@@ -120,6 +121,29 @@ TEST_F(OperationLogTest, LoadingIsLenientAboutValuesAndAppendsAfterEarlierEntrie
   EXPECT_EQ(entries[5].Nodes, QStringLiteral("n"));
 }
 
+// The loader runs late, on a worker; a save that comes first must not replace the earlier
+// runs' entries of the day before they were read, nor may the loader then add them twice.
+TEST_F(OperationLogTest, ASaveBeforeTheAnnouncedLoadKeepsTheDaysEarlierEntriesOnce) {
+  AddLog(QStringLiteral("earlier run"), QString(), 1);
+  SaveLog();
+  ClearLogList();
+
+  ExpectLogLoad();
+  AddLog(QStringLiteral("this run"), QString(), 1);
+  SaveLog();
+  LoadLog();
+
+  QStringList actions;
+  for (const TLogInfo& entry : LogEntries().snapshot()) {
+    actions.append(entry.Action);
+  }
+  actions.sort();
+  EXPECT_EQ(actions, (QStringList{QStringLiteral("earlier run"), QStringLiteral("this run")}));
+  const auto saved = Xml::parse(readFile(todayFile()));
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->children.size(), 2);
+}
+
 TEST_F(OperationLogTest, TruncatedFileKeepsTheEntriesBeforeTheBreak) {
   AddLog(QStringLiteral("one"), QString(), 1);
   AddLog(QStringLiteral("two"), QString(), 0);
@@ -228,7 +252,9 @@ protected:
   FtpTestServer m_server;
 };
 
-TEST_F(LogUploadTest, TwoUploadsInOneDayAppendBothDocuments) {
+// The day's file is whole each time, so the remote copy is replaced: appended copies would
+// give a file of several documents that no reader takes.
+TEST_F(LogUploadTest, TwoUploadsInOneDayLeaveTheWholeDayOnce) {
   AddLog(QStringLiteral("第一"), QString(), 1);
   ASSERT_TRUE(UploadLog(endpoint(), QStringLiteral("M1001")));
   const QByteArray firstDocument = readFile(todayFile());
@@ -238,7 +264,7 @@ TEST_F(LogUploadTest, TwoUploadsInOneDayAppendBothDocuments) {
   ASSERT_TRUE(UploadLog(endpoint(), QStringLiteral("M1001")));
   const QByteArray secondDocument = readFile(todayFile());
   EXPECT_NE(firstDocument, secondDocument);
-  EXPECT_EQ(remote(), firstDocument + secondDocument);
+  EXPECT_EQ(remote(), secondDocument);
 }
 
 TEST_F(LogUploadTest, LoggingOffRecordsNothingButStillUploadsWhatIsThere) {
