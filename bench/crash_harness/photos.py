@@ -68,7 +68,8 @@ class Feeder:
 
     def stop(self):
         self._stop.set()
-        self._thread.join()
+        if self._thread.is_alive():
+            self._thread.join()
 
     def _run(self):
         while not self._stop.is_set():

@@ -5,6 +5,7 @@ import json
 import os
 import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -17,6 +18,14 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "service-sim"))
 from sim_client import ServiceSim  # noqa: E402
 
 POLL = 0.02
+
+
+def _source_version():
+    try:
+        return subprocess.run(["git", "-C", ROOT, "describe", "--always", "--dirty"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "an unknown commit"
 
 
 def _count_files(folder):
@@ -164,27 +173,30 @@ class Round:
         for _, moment in self.kills:
             moments[moment] = moments.get(moment, 0) + 1
         crashed = len(self.crashes)
-        print("\ncrash harness summary (seed %s)" % self.options.seed)
-        print("  %-58s %8d" % ("kills", len(self.kills)))
-        print("  %-58s %8s" % ("  by moment", ", ".join("%s %d" % item for item in sorted(moments.items()))))
-        print("  %-58s %8d%s" % ("station ended by itself (crash)", crashed, "  <-- FAULT" if crashed else ""))
-        print("  %-58s %7.0fs" % ("final drain", drained))
         stop_fault = ended[0] != "exit status 0"
-        print("  %-58s %8s%s" % ("SIGTERM at the end: " + ended[0], "%.1fs" % ended[1],
-                                 "  <-- FAULT" if stop_fault else ""))
-        print(verdict.table(counts))
-        print("  %-58s %7.0fs" % ("round time", elapsed))
+        lines = ["", "crash harness summary (seed %s, station from %s)" % (self.options.seed, _source_version()),
+                 "  %-58s %8d" % ("kills", len(self.kills)),
+                 "  %-58s %8s" % ("  by moment", ", ".join("%s %d" % item for item in sorted(moments.items()))),
+                 "  %-58s %8d%s" % ("station ended by itself (crash)", crashed, "  <-- FAULT" if crashed else ""),
+                 "  %-58s %7.0fs" % ("final drain", drained),
+                 "  %-58s %8s%s" % ("SIGTERM at the end: " + ended[0], "%.1fs" % ended[1],
+                                    "  <-- FAULT" if stop_fault else ""),
+                 verdict.table(counts),
+                 "  %-58s %7.0fs" % ("round time", elapsed)]
         problems = verdict.problem_lines(result, self.options.show)
         if problems:
-            print("\nphotos with faults:")
-            print("\n".join(problems))
+            lines += ["", "photos with faults:"] + problems
         total = verdict.faults(counts) + crashed + (1 if stop_fault else 0)
-        print("\n%s" % ("PASS: nothing lost, nothing printed twice" if total == 0 else "FAIL: %d faults" % total))
+        lines += ["", "PASS: nothing lost, nothing printed twice" if total == 0 else "FAIL: %d faults" % total]
+        text = "\n".join(lines)
+        print(text, flush=True)
+        with open(os.path.join(self.work, "summary.txt"), "w", encoding="utf-8") as out:
+            out.write(text + "\n")
         return total
 
     def close(self, keep):
         if self.feeder is not None:
-            self.feeder.stop() if self.feeder._thread.is_alive() else None
+            self.feeder.stop()
         if self.station is not None and self.station.running():
             self.station.kill()
         if self.sim is not None:
