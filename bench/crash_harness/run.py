@@ -60,8 +60,9 @@ class Round:
         return {
             # a new photo (or thumbnail) file: the import is under way
             "import": lambda: _count_files(folder.photo_store),
-            # a new job line: the printer took a page, accounting follows
-            "print": lambda: inventory.page_count(folder.output),
+            # a page image written (the job is being printed) or a job line (the printer took it,
+            # accounting follows)
+            "print": lambda: (_count_files(folder.output), inventory.page_count(folder.output)),
             # a new file on the FTP host: a transfer has begun
             "upload": lambda: _count_files(ftp_uploads),
             # the service stored a record: its reply is on the way
