@@ -20,8 +20,8 @@ TUploadFileRecord::TUploadFileRecord(Dependencies dependencies)
   m_deps.context.completeDefaults();
 }
 
-void TUploadFileRecord::Add(const QString& record, const QString& localFolder, bool withFolder) {
-  m_queue.add(withFolder ? record + QStringLiteral("&LocalPath=") + localFolder : record, true);
+void TUploadFileRecord::Add(const QString& record, const QString& localFolder, bool withFolder, bool journal) {
+  m_queue.add(withFolder ? record + QStringLiteral("&LocalPath=") + localFolder : record, journal);
 }
 
 void TUploadFileRecord::send(WindowMessage message, const QString& fileNo) {

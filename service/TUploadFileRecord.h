@@ -36,7 +36,8 @@ public:
 
   void setOnAdd(RecordQueue::AddedHandler handler) { m_queue.setOnAdd(std::move(handler)); }
   // withFolder: "&LocalPath=" + localFolder is appended, and the QR picture is saved there.
-  void Add(const QString& record, const QString& localFolder, bool withFolder);
+  // journal false: a record put back by recovery, which is in the journal already.
+  void Add(const QString& record, const QString& localFolder, bool withFolder, bool journal = true);
   [[nodiscard]] int Count() const { return m_queue.count(); }
   [[nodiscard]] QStringList records() const { return m_queue.records(); }
 

@@ -245,6 +245,13 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   return true;
 }
 
+void ImportedPhotoActions::markPrintedFromLocalRows(PhotoRecord& restored) const {
+  // The journal's printed marker is only as new as the state writer's last save: a photo
+  // printed just before a crash comes back unmarked. The local print rows are the record of
+  // what was printed; until they can be asked per photo, the journal's marker stands.
+  (void)restored;
+}
+
 void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
   PhotoRecord* sent = payload.record<PhotoRecord>();
   if (!sent) {
@@ -256,6 +263,7 @@ void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
     ++batch->LiveCount;
     batch->ImportPath = sent->FileName.left(sent->FileName.lastIndexOf(u'/') + 1);
   }
+  markPrintedFromLocalRows(*sent);
   PhotoRecord* photo = appendToList(std::move(*sent));
   const int count = PhotoList().size();
   if (m_window.pbOfflineData) {

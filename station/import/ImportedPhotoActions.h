@@ -34,6 +34,8 @@ public:
   void setPages(IPageRefresh* pages) { m_pages = pages; }
 
 private:
+  // A restored photo's printed marker, from the local print rows of its photo.
+  void markPrintedFromLocalRows(PhotoRecord& restored) const;
   // Automatic printing; true when the photo went to the print queue.
   bool autoPrint(PhotoRecord& photo, bool emptyReceiptListFirst, bool frameAgain);
   static void applyTurnAndFrame(PhotoRecord& photo);

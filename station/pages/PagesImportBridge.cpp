@@ -56,5 +56,11 @@ void PagesImportBridge::refreshAfterRestore(const PhotoRecord& record) {
   if (record.Tag != 0) {
     m_pages.ensureGroupButton(record.Tag);
   }
+  // The restored photo's group is shown, with the selection the photos were saved with; the
+  // page, counts and captions follow from the photos restored so far.
+  if (currentGroup() != record.Tag) {
+    m_pages.groups().showGroup(record.Tag, false);
+    return;
+  }
   refreshFor(record);
 }

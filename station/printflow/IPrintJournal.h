@@ -5,15 +5,15 @@
 struct PrintTask;
 
 // The real-time journal's side of printing, so unfinished jobs survive a restart. The
-// journal subsystem implements it; until it is wired in, the print commands journal nothing.
+// journal subsystem implements it; without one the print commands journal nothing.
 // Called on the UI thread.
 class IPrintJournal {
 public:
   virtual ~IPrintJournal() = default;
   // A job joined the print queue (not for jobs the recovery itself re-queues).
   virtual void journalQueuedTask(const PrintTask& task) = 0;
-  // A job was printed and accounted; the text describes it (PrintedJobJournalText).
-  virtual void recordPrintedJob(const QString& text) = 0;
+  // A job was printed and accounted: it leaves the journal.
+  virtual void recordPrintedJob(const PrintTask& task) = 0;
 
 protected:
   IPrintJournal() = default;

@@ -105,7 +105,7 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
   }
 
   if (m_setup.journal != nullptr) {
-    m_setup.journal->recordPrintedJob(PrintedJobJournalText(task));
+    m_setup.journal->recordPrintedJob(task);
   }
 }
 

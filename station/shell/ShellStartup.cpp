@@ -49,9 +49,10 @@ void ShellStartup::addSteps() {
   create.add(12, QStringLiteral("registration reminder"), [this] { m_window.registerReminder().apply(); });
   create.add(14, QStringLiteral("start offline"), [this] { m_network.startOffline(); });
   create.add(15, QStringLiteral("version panels"), [this] { showVersions(); });
-  // Today's log of earlier runs comes in before any worker starts: the first save (the print
-  // thread reports idle as soon as it runs) would otherwise replace the file it is read from.
-  create.add(0, QStringLiteral("today's operation log"), [] { LoadLog(); });
+  // Today's log of earlier runs is read by the log loader after the first showing. Announced
+  // before any worker starts: a save that comes first (the print thread reports idle as soon
+  // as it runs) reads the file in before it replaces it.
+  create.add(0, QStringLiteral("today's operation log to come"), [] { ExpectLogLoad(); });
   create.add(16, QStringLiteral("receipt options"), [this] { applyReceiptOptions(); });
   create.add(22, QStringLiteral("receipt day"), [this] { resetReceiptDay(); });
   create.add(24, QStringLiteral("external programs and print packages"), [] {

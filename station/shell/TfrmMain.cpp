@@ -43,6 +43,7 @@
 #include "UserInfo.h"
 #include "shell/WindowFit.h"
 #include "offline/OfflineInstaller.h"
+#include "recovery/RecoveryInstaller.h"
 #include "update/UpdateInstaller.h"
 #include "upload/UploadInstaller.h"
 
@@ -121,6 +122,7 @@ TfrmMain::TfrmMain(MainWindowOptions options, QWidget* parent) : QWidget(parent)
   m_offline = InstallOffline(*this, std::move(options.offline));
   options.upload.offline = m_offline.store;
   m_upload = InstallUpload(*this, std::move(options.upload));
+  m_recovery = InstallRecovery(*this, std::move(options.recovery));
   InstallUpdateCheck(*this);
   InstallPreview(*this);
   InstallStatistics(*this);

@@ -9,6 +9,7 @@
 #include "shell/ShellSequence.h"
 #include "shell/ShellState.h"
 #include "offline/OfflineInstaller.h"
+#include "recovery/RecoveryArea.h"
 #include "upload/UploadWorkers.h"
 
 #include <QWidget>
@@ -50,6 +51,7 @@ struct MainWindowOptions {
   AccountOptions account;              // how the account dialogs reach the service; default: TDataTrans
   UploadOptions upload;                // pauses and client B port of the upload workers
   OfflineOptions offline;              // drives and tool file of the offline store
+  RecoveryOptions recovery;            // the journal's file, the state writer's pause, the log upload
 };
 
 // The station's single full-screen window. It lays out the controls, owns the shell's small
@@ -84,6 +86,7 @@ public:
   [[nodiscard]] PrintFlow& printFlow() { return *m_printFlow; }
   [[nodiscard]] UploadWorkers& upload() { return *m_upload; }
   [[nodiscard]] OfflineArea& offline() { return m_offline; }
+  [[nodiscard]] RecoveryArea& recovery() { return *m_recovery; }
   [[nodiscard]] RegisterReminder& registerReminder() { return *m_registerReminder; }
   [[nodiscard]] ExternalProgramsController& externalPrograms() { return *m_externalPrograms; }
   [[nodiscard]] QTimer* uploadLogTimer() const { return m_uploadLogTimer; }
@@ -170,6 +173,7 @@ private:
   PrintFlow* m_printFlow = nullptr;
   UploadWorkers* m_upload = nullptr;
   OfflineArea m_offline;
+  RecoveryArea* m_recovery = nullptr;
   RegisterReminder* m_registerReminder = nullptr;
   ExternalProgramsController* m_externalPrograms = nullptr;
   QTimer* m_uploadLogTimer = nullptr;

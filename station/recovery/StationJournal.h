@@ -1,0 +1,62 @@
+#pragma once
+
+#include "TRealTimeData.h"
+#include "printflow/IPrintJournal.h"
+
+#include <QString>
+
+#include <functional>
+
+struct PhotoRecord;
+struct UploadTask;
+
+// The window's side of the real-time journal: it owns the one TRealTimeData of the run
+// (RealTime.xml in the program folder), journals the work the window hands over and removes
+// it when the workers report it done.
+//
+// Every change that hands work over is saved before the call returns, so a queued job,
+// record or photo is on disk before its worker can act on it and a crash in between loses
+// nothing. Work queued while the station is offline is not journaled: the offline store
+// keeps it. Threads: the workers' added-callbacks run on the adding thread, the rest on the
+// UI thread; TRealTimeData guards itself. Owned by the recovery area of the window.
+class StationJournal final : public IPrintJournal {
+public:
+  // online: whether the station is online now (UserState not 1); default: the configuration.
+  StationJournal(const QString& journalPath, const QString& programFolder, std::function<bool()> online = {});
+
+  // Reads the journal once at start; an unreadable file is set aside with a log line.
+  void load();
+  [[nodiscard]] TRealTimeData& data() { return m_data; }
+  // Anything for the start-up question: pending after an abnormal end, or items left.
+  [[nodiscard]] bool hasUnfinishedWork() const;
+  [[nodiscard]] bool isOnline() const;
+
+  // IPrintJournal (UI thread; the print flow checks the network mode itself)
+  void journalQueuedTask(const PrintTask& task) override;
+  void recordPrintedJob(const PrintTask& task) override;
+
+  // The workers' added-callbacks: journal false for work recovery put back.
+  void transferAdded(const UploadTask& task, bool journal);
+  void printRecordAdded(const QString& record, bool journal);
+  void uploadRecordAdded(const QString& record, bool journal);
+
+  // Reports of work done.
+  void transferDone(const UploadTask& task);
+  void printRecordSent(const QString& record);
+  void uploadRecordSent(const QString& fileNo);
+
+  // Imported photos; a photo deleted right after automatic printing leaves again.
+  void photoImported(const PhotoRecord& photo);
+  void photoRemoved(const PhotoRecord& photo);
+
+  void loginSucceeded();
+  // At the end of the program, once the workers have stopped.
+  void shutdown();
+
+private:
+  void check(TRealTimeData::JournalChange change, const char* what) const;
+
+  TRealTimeData m_data;
+  std::function<bool()> m_online;
+  bool m_ended = false;
+};
