@@ -68,13 +68,26 @@ def print_rows(database):
         connection.close()
 
 
+def _journal_root(journal):
+    """The journal's root element, or None when it is missing or unreadable. It is declared
+    gb2312, which Python's XML parser cannot decode itself."""
+    try:
+        with open(journal, "rb") as f:
+            text = f.read().decode("gb18030")
+    except (FileNotFoundError, UnicodeDecodeError):
+        return None
+    if text.startswith("<?xml"):
+        text = text[text.find("?>") + 2:]
+    try:
+        return ElementTree.fromstring(text)
+    except ElementTree.ParseError:
+        return None
+
+
 def journal_photos(journal):
     """Lower-case base names of the photos the journal lists, or None without a readable journal."""
-    if not os.path.isfile(journal):
-        return None
-    try:
-        root = ElementTree.parse(journal).getroot()
-    except ElementTree.ParseError:
+    root = _journal_root(journal)
+    if root is None:
         return None
     names = set()
     for item in root.iterfind("FileList/Item"):
@@ -85,11 +98,8 @@ def journal_photos(journal):
 
 def journal_pending(journal):
     """Items waiting in the journal's four work lists, or None without a readable journal."""
-    if not os.path.isfile(journal):
-        return None
-    try:
-        root = ElementTree.parse(journal).getroot()
-    except ElementTree.ParseError:
+    root = _journal_root(journal)
+    if root is None:
         return None
     return sum(len(root.findall(name + "/Item"))
                for name in ("FileTransInfo", "FilePrintRecord", "UploadPrintRecord", "UploadFileRecord"))

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""The crash harness's judgement: a fault it misses would let a lost or twice-printed photo
-pass, a false alarm would fail a sound station."""
+"""The crash harness's judgement and its reading of the journal: a fault it misses would let a
+lost or twice-printed photo pass, a false alarm would fail a sound station."""
 
 import os
 import sys
+import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
-from crash_harness import verdict  # noqa: E402
+from crash_harness import inventory, verdict  # noqa: E402
 
 T0 = time.mktime(time.strptime("2026-01-02 10:00:00", "%Y-%m-%d %H:%M:%S"))
 
@@ -91,6 +92,24 @@ class Judge(unittest.TestCase):
         self.assertEqual(found, {"service print records resent after a kill (reply lost)": 1,
                                  "service upload records duplicated otherwise": 1})
         self.assertEqual(verdict.faults(counts), 1)
+
+
+class JournalReading(unittest.TestCase):
+    def test_a_gb2312_journal_is_read_and_a_damaged_one_is_none(self):
+        journal = ('<?xml version="1.0" encoding="gb2312"?>\r\n<RealTimeData><RealRecover NeedRecover="1" Login="1"/>'
+                   '<FileList><Item FileName="/p/Photo/\u6f14\u793a/dDEMO00000001.jpg"/></FileList><FileTransInfo/>'
+                   '<FilePrintRecord><Item Filename="a"/></FilePrintRecord><UploadPrintRecord><Item mid="x"/>'
+                   '</UploadPrintRecord><UploadFileRecord/></RealTimeData>')
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "RealTime.xml")
+            with open(path, "wb") as f:
+                f.write(journal.encode("gb2312"))
+            self.assertEqual(inventory.journal_photos(path), {"ddemo00000001"})
+            self.assertEqual(inventory.journal_pending(path), 2)
+            with open(path, "wb") as f:
+                f.write(journal.encode("gb2312")[:90])
+            self.assertIsNone(inventory.journal_photos(path))
+            self.assertIsNone(inventory.journal_pending(os.path.join(folder, "missing.xml")))
 
 
 if __name__ == "__main__":
