@@ -105,6 +105,24 @@ def journal_pending(journal):
                for name in ("FileTransInfo", "FilePrintRecord", "UploadPrintRecord", "UploadFileRecord"))
 
 
+def offline_store(offline_folder):
+    """What the station put into its offline stores (sent later by the offline tool):
+    {"print": [fileno], "upload": [fileno], "transfer": {base name}}, all lower case."""
+    found = {"print": [], "upload": [], "transfer": set()}
+    if not os.path.isdir(offline_folder):
+        return found
+    for day in sorted(os.listdir(offline_folder)):
+        try:
+            root = ElementTree.parse(os.path.join(offline_folder, day, "data.xml")).getroot()
+        except (FileNotFoundError, NotADirectoryError, ElementTree.ParseError):
+            continue
+        found["print"] += [item.get("fileno", "").lower() for item in root.iterfind("FilePrintRecord/Item")]
+        found["upload"] += [item.get("fileno", "").lower() for item in root.iterfind("UploadFileRecord/Item")]
+        found["transfer"].update(os.path.splitext(item.get("FileName", ""))[0].lower()
+                                 for item in root.iterfind("FileTransInfo/Item"))
+    return found
+
+
 def simulator_counts(state_db):
     """(print records, upload records) stored so far, read straight from the simulator's file."""
     if not os.path.isfile(state_db):

@@ -169,7 +169,8 @@ class Round:
         records = inventory.simulator_records(self.sim.state())
         result, counts = verdict.judge(self.feeder.fed, stored, pages, damaged, inventory.print_rows(folder.database),
                                        listed, records, inventory.uploaded_files(self.sim.info["ftp_root"]),
-                                       [t for t, _ in self.kills], self.options.reply_window)
+                                       [t for t, _ in self.kills], self.options.reply_window,
+                                       inventory.offline_store(os.path.join(folder.home, "OfflineData")))
         moments = {}
         for _, moment in self.kills:
             moments[moment] = moments.get(moment, 0) + 1

@@ -15,7 +15,9 @@ class Photo:
     rows: int = 0
     print_records: list = field(default_factory=list)  # receipt times at the simulator
     upload_records: list = field(default_factory=list)
-    uploaded: bool = False
+    offline_print_records: int = 0  # kept in the offline store for the offline tool
+    offline_upload_records: int = 0
+    uploaded: bool = False  # on the FTP host, or its transfer kept in the offline store
     listed: object = None  # None: no journal to look in
 
 
@@ -52,7 +54,9 @@ class Matcher:
         return None
 
 
-def judge(fed, stored, pages, damaged_lines, rows, listed, records, uploaded, kills, window):
+def judge(fed, stored, pages, damaged_lines, rows, listed, records, uploaded, kills, window, offline=None):
+    offline = offline or {"print": [], "upload": [], "transfer": set()}
+    uploaded = set(uploaded) | set(offline["transfer"])
     by_sha = {}
     for base, sha in stored.items():
         by_sha.setdefault(sha, []).append(base)
@@ -72,6 +76,13 @@ def judge(fed, stored, pages, damaged_lines, rows, listed, records, uploaded, ki
         result.append(photo)
 
     strays = {"pages": 0, "rows": 0, "print": 0, "upload": 0}
+    for kind in ("print", "upload"):
+        for fileno in offline[kind]:
+            photo = owner.get(match(fileno))
+            if photo is None:
+                strays[kind] += 1
+            else:
+                setattr(photo, "offline_%s_records" % kind, getattr(photo, "offline_%s_records" % kind) + 1)
     for _, document in pages:
         photo = owner.get(match(document))
         if photo is None:
@@ -110,14 +121,17 @@ def judge(fed, stored, pages, damaged_lines, rows, listed, records, uploaded, ki
     count("damaged lines in jobs.jsonl", damaged_lines)
     count("local print rows missing", sum(1 for p in result if p.pages and p.rows == 0))
     count("local print rows duplicated", sum(max(0, p.rows - max(1, p.pages)) for p in result))
-    for label, attribute in (("print records", "print_records"), ("upload records", "upload_records")):
-        copies = [getattr(p, attribute) for p in result]
-        count("service %s missing" % label, sum(1 for c in copies if not c))
-        explained = sum(resent_after_kill(c, kills, window) for c in copies)
-        extra = sum(max(0, len(c) - 1) for c in copies)
+    for kind in ("print", "upload"):
+        label = kind + " records"
+        copies = [(getattr(p, kind + "_records"), getattr(p, "offline_%s_records" % kind)) for p in result]
+        count("service %s missing" % label, sum(1 for sent, kept in copies if not sent and not kept))
+        count("service %s kept in the offline store" % label, sum(kept for _, kept in copies), fault=False)
+        explained = sum(resent_after_kill(sent, kills, window) for sent, _ in copies)
+        extra = sum(max(0, len(sent) + kept - 1) for sent, kept in copies)
         count("service %s resent after a kill (reply lost)" % label, explained, fault=False)
         count("service %s duplicated otherwise" % label, extra - explained)
-    count("photos missing on the FTP host", sum(1 for p in result if p.stored and not p.uploaded))
+    count("photos neither on the FTP host nor in the offline store",
+          sum(1 for p in result if p.stored and not p.uploaded))
     return result, counts
 
 
@@ -149,12 +163,12 @@ def problem_lines(result, limit):
             issues.append("%d pages" % p.pages)
         if p.pages and p.rows != p.pages:
             issues.append("%d print rows" % p.rows)
-        if len(p.print_records) != 1:
-            issues.append("%d print records" % len(p.print_records))
-        if len(p.upload_records) != 1:
-            issues.append("%d upload records" % len(p.upload_records))
+        for kind in ("print", "upload"):
+            sent, kept = len(getattr(p, kind + "_records")), getattr(p, "offline_%s_records" % kind)
+            if sent + kept != 1:
+                issues.append("%d %s records" % (sent, kind) + (" + %d offline" % kept if kept else ""))
         if p.stored and not p.uploaded:
-            issues.append("not on the FTP host")
+            issues.append("not on the FTP host nor offline")
         if issues:
             lines.append("  %s (%s): %s" % (p.name, ", ".join(p.stored) or "-", "; ".join(issues)))
     if len(lines) > limit:

@@ -76,7 +76,11 @@ class Judge(unittest.TestCase):
             (dict(pages=[("4x6", "dabcd00000001")]), {"printed never": 1}),
             (dict(rows=["dabcd00000001"]), {"local print rows missing": 1}),
             (dict(rows=["dabcd00000001", "dabcd00000001", "dabcd00000002"]), {"local print rows duplicated": 1}),
-            (dict(uploaded={"dabcd00000001"}), {"photos missing on the FTP host": 1}),
+            (dict(uploaded={"dabcd00000001"}), {"photos neither on the FTP host nor in the offline store": 1}),
+            (dict(records={"print": [("dabcd00000001", at(2)), ("dabcd00000002", at(3))],
+                           "upload": [("dabcd00000001", at(2)), ("dabcd00000002", at(3))]},
+                  offline={"print": ["dabcd00000001"], "upload": [], "transfer": set()}),
+             {"service print records kept in the offline store": 1, "service print records duplicated otherwise": 1}),
             (dict(damaged_lines=1), {"damaged lines in jobs.jsonl": 1}),
         ]
         for changes, expected in cases:
@@ -84,6 +88,15 @@ class Judge(unittest.TestCase):
                 found, counts = self.judge(**changes)
                 self.assertEqual(found, expected)
                 self.assertGreater(verdict.faults(counts), 0)
+
+    def test_work_kept_in_the_offline_store_counts_as_handed_over(self):
+        found, counts = self.judge(
+            records={"print": [("dabcd00000001", at(2))], "upload": [("dabcd00000002", at(3))]},
+            uploaded={"dabcd00000002"},
+            offline={"print": ["dabcd00000002"], "upload": ["dabcd00000001"], "transfer": {"dabcd00000001"}})
+        self.assertEqual(found, {"service print records kept in the offline store": 1,
+                                 "service upload records kept in the offline store": 1})
+        self.assertEqual(verdict.faults(counts), 0)
 
     def test_a_record_resent_after_a_kill_is_reported_but_forgiven(self):
         records = {"print": [("dabcd00000001", at(2)), ("dabcd00000001", at(9)), ("dabcd00000002", at(3))],
