@@ -194,6 +194,9 @@ class Round:
         print(text, flush=True)
         with open(os.path.join(self.work, "summary.txt"), "w", encoding="utf-8") as out:
             out.write(text + "\n")
+        with open(os.path.join(self.work, "kills.txt"), "w", encoding="utf-8") as out:
+            out.writelines("%s.%03d %s\n" % (time.strftime("%H:%M:%S", time.localtime(t)), int(t * 1000) % 1000, moment)
+                           for t, moment in self.kills)
         return total
 
     def close(self, keep):
