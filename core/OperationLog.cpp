@@ -70,12 +70,11 @@ QMutex& fileMutex() {
 
 QString logFile(const QDate& date) { return ProgramFolder() + LogFileName(date); }
 
-// A LoadLog announced by ExpectLogLoad: still to come, or already done by the first save.
-// fileMutex.
-enum class ExpectedLoad { None, Pending, DoneBySave };
-ExpectedLoad& expectedLoad() {
-  static ExpectedLoad state = ExpectedLoad::None;
-  return state;
+// Set by ExpectLogLoad until the announced load has read today's file, by the log loader
+// (LoadExpectedLog) or by the first save, whichever comes first; fileMutex.
+bool& loadExpected() {
+  static bool expected = false;
+  return expected;
 }
 
 // fileMutex held.
@@ -89,9 +88,9 @@ void loadLocked(const QDate& date) {
 
 void saveLog(const QDate& date) {
   const QMutexLocker lock(&fileMutex());
-  if (expectedLoad() == ExpectedLoad::Pending) {
+  if (loadExpected()) {
+    loadExpected() = false;
     loadLocked(date);
-    expectedLoad() = ExpectedLoad::DoneBySave;
   }
   const XmlElement document = LogDocument::build(LogEntries().snapshot());
   Xml::writeFile(logFile(date), document, XmlEncoding::Gb2312);
@@ -144,16 +143,21 @@ void FlushLogSaves() { logSaver().flush(); }
 void LoadLog() {
   const QDate date = now().date();
   const QMutexLocker lock(&fileMutex());
-  const bool alreadyRead = expectedLoad() == ExpectedLoad::DoneBySave;
-  expectedLoad() = ExpectedLoad::None;
-  if (!alreadyRead) {
-    loadLocked(date);
-  }
+  loadLocked(date);
 }
 
 void ExpectLogLoad() {
   const QMutexLocker lock(&fileMutex());
-  expectedLoad() = ExpectedLoad::Pending;
+  loadExpected() = true;
+}
+
+void LoadExpectedLog() {
+  const QDate date = now().date();
+  const QMutexLocker lock(&fileMutex());
+  if (loadExpected()) {
+    loadExpected() = false;
+    loadLocked(date);
+  }
 }
 
 void ClearLogList() { LogEntries().clear(); }

@@ -1,10 +1,9 @@
 #include "TLoadLogData.h"
 
-#include "OperationLog.h"
 
 TLoadLogData::TLoadLogData(std::function<void()> load) : m_load(std::move(load)) {
   if (!m_load) {
-    m_load = [] { LoadLog(); };
+    m_load = [] { LoadExpectedLog(); };
   }
 }
 

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 
-// Announces a LoadLog that runs later (on the log loader): until it has run, the first save
-// reads today's file in first, since a save replaces the file the loader would read. The
-// later LoadLog then adds nothing again. Call it before anything can save the log.
+// Announces that today's file is read later, by LoadExpectedLog on the log loader. Until then
+// the first save reads the file in before it replaces it, and the loader then adds nothing
+// again. Call it before anything can save the log.
 void ExpectLogLoad();
+// Reads today's file into the log when ExpectLogLoad announced it and no save has read it yet.
+void LoadExpectedLog();
 
 // The log loader: reads today's operation log file back into the log list on a thread of its
 // own, so a long day's log does not hold up the window's first showing. ExpectLogLoad, called
@@ -16,7 +18,7 @@ void ExpectLogLoad();
 // Started once by the window and waited for at the end (wait()); its owner is the window.
 class TLoadLogData final {
 public:
-  // load: default LoadLog.
+  // load: default LoadExpectedLog.
   explicit TLoadLogData(std::function<void()> load = {});
   ~TLoadLogData();
   TLoadLogData(const TLoadLogData&) = delete;

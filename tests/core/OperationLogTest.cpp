@@ -131,7 +131,7 @@ TEST_F(OperationLogTest, ASaveBeforeTheAnnouncedLoadKeepsTheDaysEarlierEntriesOn
   ExpectLogLoad();
   AddLog(QStringLiteral("this run"), QString(), 1);
   SaveLog();
-  LoadLog();
+  LoadExpectedLog();
 
   QStringList actions;
   for (const TLogInfo& entry : LogEntries().snapshot()) {

@@ -183,6 +183,43 @@ TEST_F(RecoveryWindowTest, TheEnvironmentAnswersTheQuestionWithoutADialog) {
   EXPECT_EQ(itemsOnDisk(), (QList<int>{0, 0, 0, 0, 0}));
 }
 
+// A journal that saw a login waits for the automatic login; its reply starts the run, once.
+TEST_F(RecoveryWindowTest, AfterALoginTheRecoveryWaitsForTheAutomaticLoginReply) {
+  UploadTask transfer;
+  transfer.LocalFile = m_dir.filePath(QStringLiteral("Photo/B1/0001.jpg"));
+  transfer.FileName = QStringLiteral("0001.jpg");
+  leaveJournal([&](TRealTimeData& journal) {
+    journal.journalTransferTask(transfer, false);
+    journal.journalTransferTask(transfer, false);
+    (void)journal.setLogin(true);
+  });
+  m_prompter.answers = {true};
+  m_window = std::make_unique<TfrmMain>(m_options);
+  int logins = 0;
+  m_window->hooks().network.sendAutoLogin = [&logins] { ++logins; };
+  m_window->hooks().replies.delay = [](int) {};
+  m_window->hooks().replies.sendPrintQuery = [](const QString&) {};
+  m_window->hooks().replies.startUpdateCheck = [](int) {};
+  // Online now, the transfers meet a closed port; the station stays online.
+  m_window->hooks().network.showNetErrorPrompt = [] { return false; };
+  m_window->FormCreate();
+  m_window->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->state().startupDone; }, 5000));
+  EXPECT_EQ(logins, 1);
+  EXPECT_TRUE(m_window->state().resumeAfterLogin);
+  EXPECT_FALSE(m_window->recovery().recovery().started());
+
+  const QString accepted = QStringLiteral(R"({"code":0,"data":{"maxindex":5,"lastdir":1}})");
+  m_window->messages().dispatch(WindowMessage::WM_HTTP_REPLY, 1, MessagePayload::fromText(accepted));
+  EXPECT_TRUE(m_window->recovery().recovery().started());
+  EXPECT_EQ(m_window->ui().right.pbFTPTrans->maximum(), 2);
+  ASSERT_TRUE(waitUntil([&] { return recoveryDone(); }));
+  m_window->messages().dispatch(WindowMessage::WM_HTTP_REPLY, 1, MessagePayload::fromText(accepted));
+  m_window->recovery().recovery().stop();
+  // Put back once, and not journaled a second time.
+  EXPECT_EQ(m_window->recovery().journal().data().transferTaskCount(), 2);
+}
+
 TEST_F(RecoveryWindowTest, ARecoveredPhotoJoinsTheWindowWithItsGroupButton) {
   const PhotoRecord photo = storedPhoto(2);
   leaveJournal([&](TRealTimeData& journal) { journal.journalPhoto(photo, false); });
