@@ -50,6 +50,8 @@ class Round:
         self.sim = None
         self.station = None
         self.feeder = None
+        # Taken now: the source may change while a long round runs.
+        self.version = _source_version()
 
     # --- what the kill waits for: a sign that this kind of work has just started or ended
 
@@ -176,7 +178,7 @@ class Round:
             moments[moment] = moments.get(moment, 0) + 1
         crashed = len(self.crashes)
         stop_fault = ended[0] != "exit status 0"
-        lines = ["", "crash harness summary (seed %s, station from %s)" % (self.options.seed, _source_version()),
+        lines = ["", "crash harness summary (seed %s, station from %s)" % (self.options.seed, self.version),
                  "  %-58s %8d" % ("kills", len(self.kills)),
                  "  %-58s %8s" % ("  by moment", ", ".join("%s %d" % item for item in sorted(moments.items()))),
                  "  %-58s %8d%s" % ("station ended by itself (crash)", crashed, "  <-- FAULT" if crashed else ""),
