@@ -42,9 +42,16 @@ void WatchedFolderImport::apply() {
   }
   // Made in every mode: the timed import and the import button read the same folder.
   QDir().mkpath(watchedPath());
-  if (config.MonitorMode == 0 && !m_watch->watch(watchedPath())) {
-    qWarning("watched folder: cannot watch %s", qPrintable(watchedPath()));
+  if (config.MonitorMode != 0) {
+    return;
   }
+  if (!m_watch->watch(watchedPath())) {
+    qWarning("watched folder: cannot watch %s", qPrintable(watchedPath()));
+    return;
+  }
+  // Photos that arrived while nobody watched (the station was off, or had crashed) raise no
+  // event: look once at what the folder holds. Photos imported before are known by their source.
+  m_settleTimer->start(0);
 }
 
 bool WatchedFolderImport::inPhotoList(const QString& path) {

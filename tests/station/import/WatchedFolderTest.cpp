@@ -160,6 +160,17 @@ TEST_F(WatchedFolderTest, ANewFileIsImportedOnceIntoTheDaysFolder) {
   EXPECT_EQ(PhotoList().at(1)->SourceName, watched + QStringLiteral("/later/IMG_2.jpg"));
 }
 
+TEST_F(WatchedFolderTest, PhotosThatArrivedWhileNobodyWatchedAreImportedWhenTheWatchStarts) {
+  writeJpeg(watched + QStringLiteral("/IMG_1.JPG"));
+  QDir().mkpath(watched + QStringLiteral("/card"));
+  writeJpeg(watched + QStringLiteral("/card/IMG_2.jpg"));
+  QTest::qWait(200); // older than the settle time, as files left from before a restart are
+  make();
+  ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 2; }));
+  QTest::qWait(400);
+  EXPECT_EQ(PhotoList().size(), 2);
+}
+
 TEST_F(WatchedFolderTest, AWatchedFolderHoldingTheStoreImportsOnlyNewPhotos) {
   EditClientConfig([this](TClientConfig& config) { config.MonitorPath = home(); });
   make();
