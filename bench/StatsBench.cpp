@@ -14,8 +14,11 @@
 #include <QCoreApplication>
 #include <QTreeView>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -60,6 +63,37 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The machine is shared: wall times swing with its load, CPU seconds much less.
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// User and system time of the finished (waited-for) child processes.
+double childrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double loadAverage() {
+  double load = 0;
+  return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
+struct Spread {
+  double median;
+  double min;
+  double max;
+};
+
+Spread spreadOf(const std::vector<double>& values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {median(values), *low, *high};
+}
+
 } // namespace
 
 int runStatsBench(const QStringList&) {
@@ -72,6 +106,7 @@ int runStatsBench(const QStringList&) {
 
   const DateRange year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
   std::vector<double> listTimes;
+  std::vector<double> listCpu;
   StatRows rows;
   // The window's own list of the print tab, shown, so that its layout and first paint count.
   const std::unique_ptr<QTreeView> list(NewStatisticsList(StatTab::Print, nullptr));
@@ -81,34 +116,44 @@ int runStatsBench(const QStringList&) {
   QCoreApplication::processEvents();
   for (int r = 0; r < kRepeats; ++r) {
     timer.restart();
+    const double cpu = processCpuSeconds();
     rows = QueryLocalStatistics(db.connectionName(), StatTab::Print, year, {}).value_or(StatRows{});
     // As the window fills its tab: the rows replace the list's, the totals are counted.
     model->setRows(rows);
     const QStringList totals = TotalTexts(StatTab::Print, TotalsOf(StatTab::Print, rows));
     list->repaint();
     listTimes.push_back(timer.nsecsElapsed() / 1e9);
+    listCpu.push_back(processCpuSeconds() - cpu);
     if (totals.isEmpty()) {
       return 1;
     }
   }
-  std::printf("print query + list fill: %lld rows, median %.3f s of %d (target <= 1 s)\n",
-              static_cast<long long>(rows.size()), median(listTimes), kRepeats);
+  const Spread fill = spreadOf(listTimes);
+  std::printf("print query + list fill: %lld rows, median %.3f s (min %.3f, max %.3f) of %d, cpu median %.3f s, "
+              "load %.1f (target <= 1 s)\n",
+              static_cast<long long>(rows.size()), fill.median, fill.min, fill.max, kRepeats, median(listCpu),
+              loadAverage());
 
   // Export and peer taken in turns, so that a busy moment of the machine meets both alike.
   const QString xlsx = QDir(dir.path()).filePath(QStringLiteral("print.xlsx"));
   const XlsxSheet sheet{QStringLiteral("打印记录2026-12-31"), TabCaptions(StatTab::Print), {}, rows, {}};
   std::vector<double> exportTimes;
   std::vector<double> csvTimes;
+  std::vector<double> exportCpu;
+  std::vector<double> csvCpu;
   for (int r = 0; r < 3; ++r) {
     timer.restart();
+    const double cpu = processCpuSeconds();
     const auto error = WriteXlsx(xlsx, sheet, {});
     exportTimes.push_back(timer.nsecsElapsed() / 1e9);
+    exportCpu.push_back(processCpuSeconds() - cpu);
     if (error) {
       std::printf("export failed: %s\n", qPrintable(*error));
       return 1;
     }
     QProcess sqlite;
     sqlite.setStandardOutputFile(QDir(dir.path()).filePath(QStringLiteral("print.csv")));
+    const double childCpu = childrenCpuSeconds();
     timer.restart();
     sqlite.start(QStringLiteral("sqlite3"),
                  {QStringLiteral("-csv"), QDir(dir.path()).filePath(QStringLiteral("Data.db")),
@@ -120,11 +165,15 @@ int runStatsBench(const QStringList&) {
       return 1;
     }
     csvTimes.push_back(timer.nsecsElapsed() / 1e9);
+    csvCpu.push_back(childrenCpuSeconds() - childCpu);
   }
-  const double exportSeconds = median(exportTimes);
-  const double csvSeconds = median(csvTimes);
-  std::printf("export %lld rows: median %.3f s; sqlite3 -csv of the same rows: median %.3f s; ratio %.2f "
+  const Spread exported = spreadOf(exportTimes);
+  const Spread csv = spreadOf(csvTimes);
+  std::printf("export %lld rows: median %.3f s (min %.3f, max %.3f), cpu median %.3f s; sqlite3 -csv of the same "
+              "rows: median %.3f s (min %.3f, max %.3f), cpu median %.3f s; ratio %.2f, cpu ratio %.2f, load %.1f "
               "(target <= 3)\n",
-              static_cast<long long>(rows.size()), exportSeconds, csvSeconds, exportSeconds / csvSeconds);
+              static_cast<long long>(rows.size()), exported.median, exported.min, exported.max, median(exportCpu),
+              csv.median, csv.min, csv.max, median(csvCpu), exported.median / csv.median,
+              median(exportCpu) / median(csvCpu), loadAverage());
   return 0;
 }

@@ -6,6 +6,9 @@
 
 #include <QJsonArray>
 
+#include <array>
+#include <climits>
+
 namespace {
 
 bool isHex(QChar c) { return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'); }
@@ -77,8 +80,61 @@ StatRow serviceRow(StatTab tab, const QJsonObject& o, const StatFilter& filter) 
   return {};
 }
 
-double money(const StatRow& row, qsizetype column) { return row.value(column).toDouble(); }
-int count(const StatRow& row, qsizetype column) { return row.value(column).toInt(); }
+// "-12.50", "3": the shape of nearly every cell the totals read. Such a text of at most 15
+// digits is its digits over a power of ten, and that one division rounds exactly as a full
+// decimal conversion does, at a fraction of its cost over a year of rows.
+struct PlainDecimal {
+  qint64 digits = 0;
+  int decimals = 0;
+};
+
+std::optional<PlainDecimal> plainDecimal(QStringView text) {
+  const bool negative = text.startsWith(u'-');
+  qsizetype i = negative ? 1 : 0;
+  PlainDecimal value;
+  int digitCount = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u'.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < u'0' || c > u'9' || ++digitCount > 15) {
+      return std::nullopt;
+    }
+    value.digits = value.digits * 10 + (c - u'0');
+    value.decimals += point ? 1 : 0;
+  }
+  if (digitCount == 0 || (point && value.decimals == 0)) {
+    return std::nullopt;
+  }
+  value.digits = negative ? -value.digits : value.digits;
+  return value;
+}
+
+double money(const StatRow& row, qsizetype column) {
+  static constexpr std::array<double, 16> kPowers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (column >= row.size()) {
+    return 0;
+  }
+  if (const auto plain = plainDecimal(row.at(column))) {
+    return static_cast<double>(plain->digits) / kPowers[static_cast<size_t>(plain->decimals)];
+  }
+  return row.at(column).toDouble();
+}
+
+int count(const StatRow& row, qsizetype column) {
+  if (column >= row.size()) {
+    return 0;
+  }
+  if (const auto plain = plainDecimal(row.at(column)); plain && plain->decimals == 0 && plain->digits <= INT_MAX &&
+                                                        plain->digits >= INT_MIN) {
+    return static_cast<int>(plain->digits);
+  }
+  return row.at(column).toInt();
+}
 QString cents(double value) { return QString::number(value, 'f', 2); }
 
 } // namespace
@@ -180,13 +236,14 @@ QString DecodeServiceText(const QString& text) {
 
 StatTotals TotalsOf(StatTab tab, const StatRows& rows) {
   StatTotals totals;
+  const QString receipt = PrintTypeText(1);
   for (const StatRow& row : rows) {
     switch (tab) {
     case StatTab::Upload:
       ++totals.uploads;
       break;
     case StatTab::Print:
-      if (row.value(5) == PrintTypeText(1)) {
+      if (row.size() > 5 && row.at(5) == receipt) {
         totals.receiptCount += count(row, 6);
         totals.receiptFee += money(row, 7);
       } else {

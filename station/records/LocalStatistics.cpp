@@ -1,13 +1,18 @@
 #include "records/LocalStatistics.h"
 
+#include <QHash>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlDriver>
 #include <QVariant>
 
-namespace {
+#include <sqlite3.h>
 
-QString cents(const QVariant& value) { return QString::number(value.toDouble(), 'f', 2); }
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
 
 struct Statement {
   QString text;
@@ -69,30 +74,126 @@ Statement statementFor(StatTab tab, const DateRange& range, const StatFilter& fi
   return s;
 }
 
-StatRow rowOf(StatTab tab, const QSqlQuery& q, QStringList& notes) {
-  const auto t = [&q](int i) { return q.value(i).toString(); };
+struct FinalizeStatement {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using PreparedStatement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// The cells of a year of rows repeat a handful of values per column (machine, printer, type,
+// copies, amounts). Each distinct value becomes one QString that every row shares, so the list
+// costs an allocation only for the texts that really differ from row to row.
+class CellTexts {
+public:
+  CellTexts(sqlite3_stmt* statement, int columns) : m_statement(statement), m_last(static_cast<size_t>(columns)) {}
+
+  // The column as text, as the database converts it (NULL is empty).
+  QString text(int column) {
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    if (utf8 == nullptr || size == 0) {
+      return {};
+    }
+    const std::string_view bytes(utf8, static_cast<size_t>(size));
+    Last& last = m_last[static_cast<size_t>(column)];
+    if (last.bytes != bytes) {
+      last.bytes.assign(bytes); // keeps its capacity: a column of distinct texts allocates once
+      last.text = QString::fromUtf8(utf8, size);
+    }
+    return last.text;
+  }
+
+  [[nodiscard]] int integer(int column) const { return sqlite3_column_int(m_statement, column); }
+
+  // A whole number as its figure, anything else stored there as its text.
+  QString count(int column) {
+    return sqlite3_column_type(m_statement, column) == SQLITE_INTEGER ? number(column) : text(column);
+  }
+
+  QString number(int column) { return shared(m_numbers, integer(column), [](int v) { return QString::number(v); }); }
+
+  // Money to the cent, as the lists always showed it.
+  QString cents(int column) {
+    return shared(m_cents, sqlite3_column_double(m_statement, column),
+                  [](double v) { return QString::number(v, 'f', 2); });
+  }
+
+private:
+  struct Last {
+    std::string bytes;
+    QString text;
+  };
+
+  // Bounded, so that a column of all different values stays a plain conversion per row.
+  template <typename Key, typename Make>
+  static QString shared(QHash<Key, QString>& texts, Key key, Make make) {
+    if (auto found = texts.constFind(key); found != texts.constEnd()) {
+      return *found;
+    }
+    QString text = make(key);
+    if (texts.size() < kMaxShared) {
+      texts.insert(key, text);
+    }
+    return text;
+  }
+
+  static constexpr qsizetype kMaxShared = 4096;
+  sqlite3_stmt* m_statement;
+  std::vector<Last> m_last;
+  QHash<int, QString> m_numbers;
+  QHash<double, QString> m_cents;
+};
+
+StatRow rowOf(StatTab tab, CellTexts& c, QStringList& notes) {
   switch (tab) {
   case StatTab::Upload:
-    return {t(0), t(1), t(2), t(3), QString::number(q.value(4).toInt()),
-            q.value(5).toInt() == 1 ? QStringLiteral("已打印") : QStringLiteral("未打印")};
+    return {c.text(0), c.text(1), c.text(2), c.text(3), c.number(4),
+            c.integer(5) == 1 ? QStringLiteral("已打印") : QStringLiteral("未打印")};
   case StatTab::Print:
-    return {t(0), t(1), t(2), PaperSizeTexts().value(q.value(3).toInt()), t(4), PrintTypeText(q.value(5).toInt()),
-            t(6), cents(q.value(7)), cents(q.value(8)), t(9)};
+    return {c.text(0), c.text(1), c.text(2), PaperSizeTexts().value(c.integer(3)), c.text(4),
+            PrintTypeText(c.integer(5)), c.count(6), c.cents(7), c.cents(8), c.text(9)};
   case StatTab::Financial: {
-    if (!t(6).isEmpty()) {
-      notes << t(6);
+    if (QString note = c.text(6); !note.isEmpty()) {
+      notes << note;
     }
-    StatRow row{t(0), t(1), PrintTypeText(q.value(2).toInt()), cents(q.value(3)), cents(q.value(4)),
-                QString::number(q.value(5).toInt()), QStringLiteral("0"), QString()};
+    StatRow row{c.text(0), c.text(1), PrintTypeText(c.integer(2)), c.cents(3), c.cents(4), c.number(5),
+                QStringLiteral("0"), QString()};
     for (int paper = 0; paper < 8; ++paper) {
-      row << QString::number(q.value(7 + paper).toInt());
+      row << c.number(7 + paper);
     }
     return row;
   }
   case StatTab::Scrap:
-    return {t(0), t(1), ScrapSizeTexts().value(q.value(2).toInt()), t(3), t(4), t(5)};
+    return {c.text(0), c.text(1), ScrapSizeTexts().value(c.integer(2)), c.text(3), c.text(4), c.text(5)};
   }
   return {};
+}
+
+// The connection's own SQLite handle: the rows are stepped straight into the list's texts,
+// without a QVariant per cell, on the same connection (and so the same busy timeout).
+sqlite3* handleOf(const QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+    return nullptr;
+  }
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+bool bind(sqlite3_stmt* statement, const QVariantList& values) {
+  int index = 1;
+  for (const QVariant& value : values) {
+    int result = SQLITE_OK;
+    if (value.typeId() == QMetaType::Int) {
+      result = sqlite3_bind_int(statement, index, value.toInt());
+    } else {
+      const QByteArray utf8 = value.toString().toUtf8();
+      result = sqlite3_bind_text(statement, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    }
+    if (result != SQLITE_OK) {
+      return false;
+    }
+    ++index;
+  }
+  return true;
 }
 
 } // namespace
@@ -100,27 +201,34 @@ StatRow rowOf(StatTab tab, const QSqlQuery& q, QStringList& notes) {
 std::optional<StatRows> QueryLocalStatistics(const QString& connectionName, StatTab tab, const DateRange& range,
                                              const StatFilter& filter) {
   QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-  if (!db.isOpen()) {
+  sqlite3* handle = db.isOpen() ? handleOf(db) : nullptr;
+  if (handle == nullptr) {
     return std::nullopt;
   }
   const Statement statement = statementFor(tab, range, filter);
-  QSqlQuery query(db);
-  query.setForwardOnly(true);
-  if (!query.prepare(statement.text)) {
-    qWarning("statistics: %s", qPrintable(query.lastError().text()));
+  sqlite3_stmt* raw = nullptr;
+  const QByteArray sql = statement.text.toUtf8();
+  if (sqlite3_prepare_v2(handle, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(raw);
+    qWarning("statistics: %s", sqlite3_errmsg(handle));
     return std::nullopt;
   }
-  for (const QVariant& value : statement.values) {
-    query.addBindValue(value);
-  }
-  if (!query.exec()) {
-    qWarning("statistics: %s", qPrintable(query.lastError().text()));
+  const PreparedStatement prepared(raw);
+  if (!bind(raw, statement.values)) {
+    qWarning("statistics: %s", sqlite3_errmsg(handle));
     return std::nullopt;
   }
   StatRows rows;
   QStringList notes;
-  while (query.next()) {
-    rows.append(rowOf(tab, query, notes));
+  CellTexts cells(raw, sqlite3_column_count(raw));
+  int step = SQLITE_ROW;
+  while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+    rows.append(rowOf(tab, cells, notes));
+  }
+  if (step != SQLITE_DONE) {
+    // A half-read table would show wrong totals; the window keeps its list instead.
+    qWarning("statistics: %s", sqlite3_errmsg(handle));
+    return std::nullopt;
   }
   // The notes of every matching row go into the last row only, as the day sheets show them.
   if (tab == StatTab::Financial && !rows.isEmpty()) {

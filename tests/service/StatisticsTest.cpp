@@ -66,6 +66,23 @@ TEST(StatisticsTables, ServiceRequestsAndReplies) {
   EXPECT_FALSE(ServiceRows(StatTab::Upload, QJsonDocument::fromJson(R"({"code":0})").object(), {}));
 }
 
+// The totals read a year of cells; whatever shape a cell has, it must count exactly as a full
+// conversion of its text does.
+TEST(StatisticsTables, TotalsReadEveryCellShapeAsItsTextConverts) {
+  for (const char* text : {"12.50", "0.1", "0.7", "-3.5", "1234567.89", "007", "2.5", ".5", "1.", " 4", "1e2", "",
+                           "-", "+3", "abc", "99999999999", "123456789012345", "1234567890123456", "0.000001"}) {
+    const QString cell = QString::fromUtf8(text);
+    const StatRow photo{QStringLiteral("M1"), QStringLiteral("1"), QStringLiteral("t"), QStringLiteral("4 x 6"),
+                        QStringLiteral("p"),  PrintTypeText(0),     cell,               cell,
+                        cell,                 QString()};
+    const StatTotals totals = TotalsOf(StatTab::Print, {photo});
+    EXPECT_EQ(totals.photoCount, cell.toInt()) << text;
+    EXPECT_EQ(totals.photoFee, cell.toDouble()) << text;
+    EXPECT_EQ(totals.extraFee, cell.toDouble()) << text;
+  }
+  EXPECT_EQ(TotalsOf(StatTab::Print, {row("M1|1|t")}).photoCount, 0) << "a short row counts nothing";
+}
+
 TEST(XlsxExport, WorkbookReopensWithSheetCaptionsAndNumbers) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("print.xlsx"));
