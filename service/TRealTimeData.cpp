@@ -121,6 +121,7 @@ TRealTimeData::LoadResult TRealTimeData::load() {
   {
     QMutexLocker locker(&m_lock);
     m_root = std::move(root);
+    m_atLoad = m_root;
     m_recoveryPending = pending;
     m_photosAwaitRecovery = pending && !m_root.children[Files].children.isEmpty();
     m_loginAtLoad = login;
@@ -368,6 +369,7 @@ TRealTimeData::JournalChange TRealTimeData::discard() {
       list(which).children.clear();
     }
     m_photosAwaitRecovery = false;
+    m_atLoad = XmlElement(); // declined: nothing of it is to be put back
     setRecoverAttribute(kNeedRecover, QStringLiteral("0"));
     changed();
   }
@@ -431,48 +433,86 @@ bool TRealTimeData::needRecover() const {
   return list(Recover).attribute(kNeedRecover) == QLatin1String("1");
 }
 
-QList<PhotoRecord> TRealTimeData::photos() const {
-  QMutexLocker locker(&m_lock);
+namespace {
+
+QList<PhotoRecord> PhotosIn(const XmlElement& list) {
   QList<PhotoRecord> photos;
-  for (const XmlElement& item : list(Files).children) {
+  for (const XmlElement& item : list.children) {
     photos.append(RealTimeItems::photoFromItem(item));
   }
   return photos;
 }
 
-QList<UploadTask> TRealTimeData::transferTasks(const QString& frameFolder) const {
-  QMutexLocker locker(&m_lock);
+QList<UploadTask> TransferTasksIn(const XmlElement& list, const QString& programFolder, const QString& frameFolder) {
   QList<UploadTask> tasks;
-  for (const XmlElement& item : list(Transfers).children) {
-    tasks.append(RealTimeItems::transferFromItem(item, m_programFolder, frameFolder));
+  for (const XmlElement& item : list.children) {
+    tasks.append(RealTimeItems::transferFromItem(item, programFolder, frameFolder));
   }
   return tasks;
 }
 
-std::vector<std::unique_ptr<PrintTask>> TRealTimeData::printJobs() const {
-  QMutexLocker locker(&m_lock);
+std::vector<std::unique_ptr<PrintTask>> PrintJobsIn(const XmlElement& list) {
   std::vector<std::unique_ptr<PrintTask>> jobs;
-  for (const XmlElement& item : list(PrintJobs).children) {
+  for (const XmlElement& item : list.children) {
     jobs.push_back(RealTimeItems::printJobFromItem(item));
   }
   return jobs;
 }
 
-QStringList TRealTimeData::printRecords() const {
-  QMutexLocker locker(&m_lock);
+QStringList PrintRecordsIn(const XmlElement& list) {
   QStringList records;
-  for (const XmlElement& item : list(PrintRecords).children) {
+  for (const XmlElement& item : list.children) {
     records.append(RealTimeItems::recordText(item));
   }
   return records;
 }
 
-QList<TRealTimeData::UploadRecord> TRealTimeData::uploadRecords() const {
-  QMutexLocker locker(&m_lock);
-  QList<UploadRecord> records;
-  for (const XmlElement& item : list(UploadRecords).children) {
+QList<TRealTimeData::UploadRecord> UploadRecordsIn(const XmlElement& list) {
+  QList<TRealTimeData::UploadRecord> records;
+  for (const XmlElement& item : list.children) {
     const QString text = RealTimeItems::recordText(item);
     records.append({WithoutField(text, kLocalPath), item.attribute(kLocalPath)});
   }
   return records;
+}
+
+} // namespace
+
+TRealTimeData::RecoveryItems TRealTimeData::itemsAtLoad(const QString& frameFolder) const {
+  QMutexLocker locker(&m_lock);
+  RecoveryItems items;
+  if (m_atLoad.children.size() != ListCount) {
+    return items; // not loaded
+  }
+  items.photos = PhotosIn(m_atLoad.children[Files]);
+  items.transferTasks = TransferTasksIn(m_atLoad.children[Transfers], m_programFolder, frameFolder);
+  items.printJobs = PrintJobsIn(m_atLoad.children[PrintJobs]);
+  items.printRecords = PrintRecordsIn(m_atLoad.children[PrintRecords]);
+  items.uploadRecords = UploadRecordsIn(m_atLoad.children[UploadRecords]);
+  return items;
+}
+
+QList<PhotoRecord> TRealTimeData::photos() const {
+  QMutexLocker locker(&m_lock);
+  return PhotosIn(list(Files));
+}
+
+QList<UploadTask> TRealTimeData::transferTasks(const QString& frameFolder) const {
+  QMutexLocker locker(&m_lock);
+  return TransferTasksIn(list(Transfers), m_programFolder, frameFolder);
+}
+
+std::vector<std::unique_ptr<PrintTask>> TRealTimeData::printJobs() const {
+  QMutexLocker locker(&m_lock);
+  return PrintJobsIn(list(PrintJobs));
+}
+
+QStringList TRealTimeData::printRecords() const {
+  QMutexLocker locker(&m_lock);
+  return PrintRecordsIn(list(PrintRecords));
+}
+
+QList<TRealTimeData::UploadRecord> TRealTimeData::uploadRecords() const {
+  QMutexLocker locker(&m_lock);
+  return UploadRecordsIn(list(UploadRecords));
 }

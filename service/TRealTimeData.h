@@ -112,15 +112,26 @@ public:
   [[nodiscard]] int uploadRecordCount() const;
   [[nodiscard]] bool needRecover() const;
 
-  // What recovery puts back, oldest first.
-  [[nodiscard]] QList<PhotoRecord> photos() const;
-  [[nodiscard]] QList<UploadTask> transferTasks(const QString& frameFolder = {}) const;
-  [[nodiscard]] std::vector<std::unique_ptr<PrintTask>> printJobs() const;
-  [[nodiscard]] QStringList printRecords() const;
   struct UploadRecord {
     QString text;      // without its LocalPath field
     QString localPath; // the folder its QR picture goes to
   };
+  // What recovery puts back: the lists as they were read at load, oldest first. Work queued
+  // since then is already in the workers' queues and must not be queued a second time.
+  struct RecoveryItems {
+    QList<PhotoRecord> photos;
+    QList<UploadTask> transferTasks;
+    std::vector<std::unique_ptr<PrintTask>> printJobs;
+    QStringList printRecords;
+    QList<UploadRecord> uploadRecords;
+  };
+  [[nodiscard]] RecoveryItems itemsAtLoad(const QString& frameFolder = {}) const;
+
+  // The lists as they are now, oldest first.
+  [[nodiscard]] QList<PhotoRecord> photos() const;
+  [[nodiscard]] QList<UploadTask> transferTasks(const QString& frameFolder = {}) const;
+  [[nodiscard]] std::vector<std::unique_ptr<PrintTask>> printJobs() const;
+  [[nodiscard]] QStringList printRecords() const;
   [[nodiscard]] QList<UploadRecord> uploadRecords() const;
 
 private:
@@ -146,6 +157,7 @@ private:
   quint64 m_generation = 1;
   bool m_recoveryPending = false;
   bool m_photosAwaitRecovery = false; // the photos read at load are not yet back in the list
+  XmlElement m_atLoad;                 // the document as read at load, for recovery
   bool m_loginAtLoad = false;
   QList<GroupSummary> m_groups;
   QString m_setAside;

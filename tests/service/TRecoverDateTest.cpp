@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +35,16 @@ protected:
     return targets;
   }
 
+  // The journal as the next start reads it after a crash.
+  TRealTimeData& restarted() {
+    m_journal.save();
+    m_restarted = std::make_unique<TRealTimeData>(m_journal.path(), m_dir.path() + u'/');
+    m_restarted->load();
+    return *m_restarted;
+  }
+
   QTemporaryDir m_dir;
+  std::unique_ptr<TRealTimeData> m_restarted;
   TRealTimeData m_journal{m_dir.filePath(QStringLiteral("RealTime.xml")), m_dir.path() + u'/'};
   RecordingMessageTarget m_window;
   QStringList m_tasks, m_jobs, m_printRecords, m_uploadRecords;
@@ -61,7 +72,8 @@ TEST_F(TRecoverDateTest, PutsEveryListBackInOrderWithItsStages) {
     }
   };
 
-  TRecoverDate(m_journal, targets()).run();
+  TRealTimeData& journal = restarted();
+  TRecoverDate(journal, targets()).run();
 
   EXPECT_EQ(stages(), (QList<qint64>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(restored, (QStringList{QStringLiteral("0 /p/a.jpg"), QStringLiteral("1 /p/b.jpg")}));
@@ -70,9 +82,25 @@ TEST_F(TRecoverDateTest, PutsEveryListBackInOrderWithItsStages) {
   EXPECT_EQ(m_printRecords, QStringList{QStringLiteral("mid=m&fileno=b")});
   EXPECT_EQ(m_uploadRecords, QStringList{QStringLiteral("fileno=a&pflag=0 -> /p/")});
   // The items stay journaled until the workers report them done.
-  EXPECT_EQ(m_journal.transferTaskCount() + m_journal.printJobCount() + m_journal.printRecordCount() +
-                m_journal.uploadRecordCount(),
+  EXPECT_EQ(journal.transferTaskCount() + journal.printJobCount() + journal.printRecordCount() +
+                journal.uploadRecordCount(),
             4);
+}
+
+TEST_F(TRecoverDateTest, WorkQueuedAfterTheStartIsNotPutBackASecondTime) {
+  m_journal.journalPrintRecord(QStringLiteral("mid=m&fileno=old"), false);
+  TRealTimeData& journal = restarted();
+  // While recovery waits for the login, a new photo's record is queued and journaled.
+  journal.journalPrintRecord(QStringLiteral("mid=m&fileno=new"), true);
+  PrintTask job;
+  job.PhotoPath = QStringLiteral("/p/new.jpg");
+  journal.journalPrintJob(job, true);
+
+  TRecoverDate(journal, targets()).run();
+
+  EXPECT_EQ(m_printRecords, QStringList{QStringLiteral("mid=m&fileno=old")});
+  EXPECT_TRUE(m_jobs.isEmpty());
+  EXPECT_EQ(journal.printRecordCount(), 2) << "both stay journaled until sent";
 }
 
 TEST_F(TRecoverDateTest, AnEmptyJournalOnlyReportsTheEndAndAMissingTargetSkipsItsStep) {
@@ -83,7 +111,7 @@ TEST_F(TRecoverDateTest, AnEmptyJournalOnlyReportsTheEndAndAMissingTargetSkipsIt
   m_journal.journalUploadRecord(QStringLiteral("fileno=a&LocalPath=/p/"), false);
   TRecoverDate::Targets noPrintRecords = targets();
   noPrintRecords.addPrintRecord = nullptr;
-  TRecoverDate(m_journal, noPrintRecords).run();
+  TRecoverDate(restarted(), noPrintRecords).run();
   EXPECT_EQ(stages(), (QList<qint64>{5, 4, 5}));
   EXPECT_EQ(m_uploadRecords.size(), 1);
 }
