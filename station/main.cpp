@@ -19,10 +19,12 @@ int main(int argc, char* argv[]) {
   // own close ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   CoreStartup(QCoreApplication::applicationDirPath());
-  // SIGTERM (the updater, a system shutdown) ends the run like the window's own close: the end
-  // sequence below still saves everything and stops the workers.
+  // SIGTERM (the updater, a system shutdown) ends the run without the operator's exit check:
+  // quit() would first close the window, whose close asks for the password and waits for an
+  // answer nobody gives at an unattended station. The end sequence below still saves
+  // everything and stops the workers.
   TerminationSignal termination;
-  QObject::connect(&termination, &TerminationSignal::requested, &app, &QCoreApplication::quit);
+  QObject::connect(&termination, &TerminationSignal::requested, &app, [] { QCoreApplication::exit(0); });
   StationSkin::apply(app);
 
   int result = 0;
