@@ -1,4 +1,5 @@
 #include "FolderWatch.h"
+#include "HeldLogFile.h"
 #include "import/ImportController.h"
 #include "ImportTestSupport.h"
 #include "RecordingPages.h"
@@ -9,13 +10,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <thread>
 
 using namespace TestPictures;
 
@@ -248,38 +242,13 @@ TEST_F(WatchedFolderTest, AFileImportedBeforeARestartIsNotImportedAgain) {
 TEST_F(WatchedFolderTest, APhotosLogSaveNeverHoldsTheUiThread) {
   SetLogEnabledQuery([] { return true; });
   ClearLogList();
-  const QByteArray logPath = QFile::encodeName(TodayLogFile());
-  ASSERT_EQ(::mkfifo(logPath.constData(), 0600), 0);
-  std::thread reader([] { LoadLog(); }); // holds the log's file lock until the FIFO gets a writer
-  QThread::msleep(100);
-  std::atomic<bool> photoListed{false};
-  std::atomic<bool> releasedByWatchdog{false};
-  const auto release = [&logPath] {
-    const int writer = ::open(logPath.constData(), O_WRONLY);
-    if (writer >= 0) {
-      ::close(writer);
-    }
-  };
-  std::thread watchdog([&] {
-    QDeadlineTimer deadline(15'000);
-    while (!photoListed && !deadline.hasExpired()) {
-      QThread::msleep(10);
-    }
-    if (!photoListed) {
-      releasedByWatchdog = true;
-      release();
-    }
-  });
+  HeldLogFile held(15'000);
+  ASSERT_TRUE(held.created());
   make();
   AddLog(QStringLiteral("marker"), kLogSucceeded, 1);
   writeJpeg(watched + QStringLiteral("/IMG_5.JPG"));
   const bool listed = waitUntil([] { return PhotoList().size() == 1; });
-  photoListed = true;
-  watchdog.join();
-  if (!releasedByWatchdog) {
-    release();
-  }
-  reader.join();
+  const bool releasedByWatchdog = held.finish();
   EXPECT_TRUE(listed);
   EXPECT_FALSE(releasedByWatchdog) << "the UI thread waited for the log file";
   FlushLogSaves();

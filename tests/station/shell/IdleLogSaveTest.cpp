@@ -1,21 +1,12 @@
+#include "HeldLogFile.h"
 #include "MessagePort.h"
 #include "OperationLog.h"
 #include "StationTestSupport.h"
 #include "shell/TfrmMain.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -40,37 +31,11 @@ TEST_F(IdleLogSaveTest, IdleReportsNeverSaveTheLogOnTheUiThread) {
   };
   for (const auto& report : reports) {
     SCOPED_TRACE(report.name);
-    const QByteArray logPath = QFile::encodeName(TodayLogFile());
-    QFile::remove(TodayLogFile());
-    ASSERT_EQ(::mkfifo(logPath.constData(), 0600), 0);
-    std::thread reader([] { LoadLog(); }); // holds the log's file lock until the FIFO gets a writer
-    QThread::msleep(100);
-    std::atomic<bool> handled{false};
-    std::atomic<bool> releasedByWatchdog{false};
-    const auto release = [&logPath] {
-      const int writer = ::open(logPath.constData(), O_WRONLY);
-      if (writer >= 0) {
-        ::close(writer);
-      }
-    };
-    std::thread watchdog([&] {
-      QDeadlineTimer deadline(10'000);
-      while (!handled && !deadline.hasExpired()) {
-        QThread::msleep(10);
-      }
-      if (!handled) {
-        releasedByWatchdog = true;
-        release();
-      }
-    });
+    HeldLogFile held(10'000);
+    ASSERT_TRUE(held.created());
     AddLog(QString::fromLatin1(report.name), kLogSucceeded, 1);
     port->send(report.message, 0, MessagePayload());
-    handled = true;
-    watchdog.join();
-    if (!releasedByWatchdog) {
-      release();
-    }
-    reader.join();
+    const bool releasedByWatchdog = held.finish();
     EXPECT_FALSE(releasedByWatchdog) << "the UI thread waited for the log file";
     FlushLogSaves();
     EXPECT_TRUE(QFileInfo(TodayLogFile()).isFile()) << "the save asked for never came";
