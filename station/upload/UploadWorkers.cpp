@@ -13,6 +13,13 @@ UploadWorkers::UploadWorkers(UploadOptions options, UploadProgressPanel panel, M
                              MessagePort* ftpPort, MessagePort* recordPort, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_panel(std::move(panel)), m_printPort(printPort),
       m_ftpPort(ftpPort), m_recordPort(recordPort) {
+  // The workers send through these ports until they have stopped, and they stop in this
+  // object's destructor: the ports must outlive it, not die first among the window's children.
+  for (MessagePort* port : {printPort, ftpPort, recordPort}) {
+    if (port != nullptr) {
+      port->setParent(this);
+    }
+  }
   TOfflineData* offline = m_options.offline.get();
 
   TUploadPrint::Dependencies print;
