@@ -39,8 +39,8 @@ class FaultSwitches:
         self._lock = threading.Lock()
         self._faults = []  # dicts, in the order they were set
 
-    def add(self, spec):
-        fault = _validated(spec)
+    def add(self, request):
+        fault = _validated(request)
         with self._lock:
             self._faults.append(fault)
         return dict(fault)
@@ -92,23 +92,23 @@ class FaultSwitches:
                 self._faults.remove(fault)
 
 
-def _validated(spec):
-    endpoint = spec.get("endpoint")
-    kind = spec.get("kind")
+def _validated(request):
+    endpoint = request.get("endpoint")
+    kind = request.get("kind")
     if endpoint not in ENDPOINTS:
         raise FaultError("unknown endpoint %r; one of %s" % (endpoint, ", ".join(ENDPOINTS)))
     allowed = FTP_KINDS if endpoint == "ftp" else HTTP_KINDS
     if kind not in allowed:
         raise FaultError("kind %r does not apply to %s; one of %s" % (kind, endpoint, ", ".join(allowed)))
-    fault = {"endpoint": endpoint, "kind": kind, "count": spec.get("count", 1)}
+    fault = {"endpoint": endpoint, "kind": kind, "count": request.get("count", 1)}
     for key, default in _DEFAULTS[kind].items():
-        fault[key] = spec.get(key, default)
+        fault[key] = request.get(key, default)
     if not isinstance(fault["count"], int) or fault["count"] == 0 or fault["count"] < -1:
         raise FaultError("count must be a positive integer, or -1 for until cleared")
     if "commands" in fault:
         fault["commands"] = [str(c).upper() for c in fault["commands"]]
-    if endpoint == "ftp" and spec.get("name") is not None:
-        fault["name"] = str(spec["name"])
+    if endpoint == "ftp" and request.get("name") is not None:
+        fault["name"] = str(request["name"])
     for key in ("status", "ms", "code", "after_bytes"):
         if key in fault and not isinstance(fault[key], int):
             raise FaultError("%s must be an integer" % key)

@@ -128,9 +128,9 @@ class AccountTest(SimTestCase):
 
 
 class RecordsAndQueriesTest(SimTestCase):
-    def print_record(self, cookie, fileno, day, picmaker="张三", operator="李四", spec="4 x 6", count=1, fee=10,
+    def print_record(self, cookie, fileno, day, picmaker="张三", operator="李四", paper="4 x 6", count=1, fee=10,
                      type_=0, extitem=""):
-        values = [("mid", "m"), ("count", count), ("paperleft", 300), ("specification", spec), ("fee", fee),
+        values = [("mid", "m"), ("count", count), ("paperleft", 300), ("specification", paper), ("fee", fee),
                   ("pmodal", "CP-D70 打印机"), ("fileno", fileno), ("printtime", day + " 10:00:00"),
                   ("picmaker", picmaker), ("operator", operator), ("extfee", 5 if extitem else 0),
                   ("extitem", extitem), ("type", type_)]
@@ -161,7 +161,7 @@ class RecordsAndQueriesTest(SimTestCase):
         _other, other_cookie = logged_in_account()
         self.print_record(other_cookie, "Z9", "2024-05-01")  # another account's record is never seen
         self.print_record(cookie, "A1", "2024-05-01", count=2, fee=20, extitem="相框:5")
-        self.print_record(cookie, "A2", "2024-05-01", spec="5 x 7", picmaker="王五", fee=15)
+        self.print_record(cookie, "A2", "2024-05-01", paper="5 x 7", picmaker="王五", fee=15)
         self.print_record(cookie, "R1", "2024-05-01", type_=1, fee=1)
         self.print_record(cookie, "A3", "2024-05-03")
         upload = "fileurl=uploads/1/%s.jpg&fileno=%s&pflag=0&maxindex=3&lastdir=1&mid=m&LocalPath=/p/"
@@ -271,9 +271,9 @@ class HttpFaultTest(SimTestCase):
             ({"kind": "drop_after"}, [("dropped", None)]),
         ]
         for endpoint in ("print_query", "*"):
-            for spec, expected in cases:
-                with self.subTest(endpoint=endpoint, spec=spec):
-                    SIM.control(dict(spec, action="fault", endpoint=endpoint))
+            for fault, expected in cases:
+                with self.subTest(endpoint=endpoint, fault=fault):
+                    SIM.control(dict(fault, action="fault", endpoint=endpoint))
                     self.assertEqual(expected, [self.outcome(cookie=cookie) for _ in expected])
                     self.assertEqual(("code", 0), self.outcome(cookie=cookie))
 
