@@ -2,6 +2,7 @@
 
 #include "ServicePaperSizeKey.h"
 #include "ServiceTestSupport.h"
+#include "StoreUploadTask.h"
 #include "TOfflineData.h"
 #include "TfrmKestrum.h"
 #include "WaitUntil.h"
@@ -52,15 +53,7 @@ protected:
     QImage image(400, 300, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(hue, 200, 200));
     EXPECT_TRUE(image.save(folder + name, "JPG"));
-    UploadTask task;
-    task.LocalFile = folder + name;
-    task.LocalPath = folder;
-    task.DestFile = QStringLiteral("uploads/demo20240601001/") + name;
-    task.DestPath = QStringLiteral("/uploads/demo20240601001");
-    task.FileName = name;
-    task.Scale = 50;
-    task.Compress = 0;
-    return task;
+    return StoreUploadTask(folder, name);
   }
   static QString printRecord(const QString& fileNo) {
     return QString(QStringLiteral("mid=demo&count=1&paperleft=9&") + kServicePaperSizeKey +

@@ -3,6 +3,7 @@
 #include "OfflineExport.h"
 #include "OfflineScramble.h"
 #include "RecordingMessageTarget.h"
+#include "StoreUploadTask.h"
 #include "StoreFolderPaths.h"
 #include "TOfflineData.h"
 #include "XmlDocument.h"
@@ -60,14 +61,8 @@ protected:
   UploadTask photoTask(const QString& name, const QByteArray& bytes, const QString& frame = {}) {
     const QString folder = m_program + QStringLiteral("Photo/demo20240601001/");
     writeFile(folder + name, bytes);
-    UploadTask task;
-    task.LocalFile = folder + name;
-    task.LocalPath = folder;
-    task.DestFile = QStringLiteral("uploads/demo20240601001/") + name;
-    task.DestPath = QStringLiteral("/uploads/demo20240601001");
-    task.FileName = name;
+    UploadTask task = StoreUploadTask(folder, name);
     task.Frame = frame;
-    task.Scale = 50;
     task.Compress = 1;
     task.ColorIndex = 2;
     return task;

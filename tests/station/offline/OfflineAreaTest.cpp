@@ -1,5 +1,6 @@
 #include "ServicePaperSizeKey.h"
 #include "FakeMountSystem.h"
+#include "StoreUploadTask.h"
 #include "FileWriteLock.h"
 #include "LogList.h"
 #include "MessagePayload.h"
@@ -81,13 +82,7 @@ protected:
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     EXPECT_TRUE(image.save(folder + name, "JPG"));
-    UploadTask task;
-    task.LocalFile = folder + name;
-    task.LocalPath = folder;
-    task.DestFile = QStringLiteral("uploads/demo20240601001/") + name;
-    task.DestPath = QStringLiteral("/uploads/demo20240601001");
-    task.FileName = name;
-    task.Scale = 50;
+    UploadTask task = StoreUploadTask(folder, name);
     task.Process = 1;
     return task;
   }
