@@ -492,6 +492,16 @@ TRealTimeData::RecoveryItems TRealTimeData::itemsAtLoad(const QString& frameFold
   return items;
 }
 
+bool TRealTimeData::listsPhoto(const QString& fileName) const {
+  QMutexLocker locker(&m_lock);
+  const auto names = [&fileName](const XmlElement& photos) {
+    return std::any_of(photos.children.cbegin(), photos.children.cend(), [&fileName](const XmlElement& item) {
+      return item.attribute(QStringLiteral("FileName")) == fileName;
+    });
+  };
+  return names(list(Files)) || (m_atLoad.children.size() == ListCount && names(m_atLoad.children[Files]));
+}
+
 QList<PhotoRecord> TRealTimeData::photos() const {
   QMutexLocker locker(&m_lock);
   return PhotosIn(list(Files));

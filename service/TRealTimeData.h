@@ -126,6 +126,9 @@ public:
     QList<UploadRecord> uploadRecords;
   };
   [[nodiscard]] RecoveryItems itemsAtLoad(const QString& frameFolder = {}) const;
+  // Whether the journal lists the photo stored under this name, now or as read at load
+  // (recovery may not have put it back yet).
+  [[nodiscard]] bool listsPhoto(const QString& fileName) const;
 
   // The lists as they are now, oldest first.
   [[nodiscard]] QList<PhotoRecord> photos() const;

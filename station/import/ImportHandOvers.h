@@ -37,6 +37,12 @@ struct ImportHandOvers {
   // Real-time journal
   std::function<void(const PhotoRecord& photo)> journalRecordPhoto;
   std::function<void(const PhotoRecord& photo)> journalRemovePhoto;
+  // Brackets a photo's hand-over so that the journal saves the photo and its work once, at
+  // the end; both set or neither.
+  std::function<void()> beginJournalHandOver;
+  std::function<void()> endJournalHandOver;
+  // Whether the journal lists a photo stored under this name (now or as read at start).
+  std::function<bool(const QString& photoPath)> journalListsPhoto;
   // The local record database (source files imported before); null or empty: not known.
   std::function<LocalRecordDatabase*()> database;
 };

@@ -42,6 +42,27 @@ void removeFromList(const PhotoRecord* record) {
   }
 }
 
+// One photo's hand-over to the journal: its changes are saved together when this ends.
+class JournalHandOver final {
+public:
+  explicit JournalHandOver(const ImportHandOvers& handOvers)
+      : m_end(handOvers.beginJournalHandOver ? handOvers.endJournalHandOver : std::function<void()>()) {
+    if (m_end) {
+      handOvers.beginJournalHandOver();
+    }
+  }
+  ~JournalHandOver() {
+    if (m_end) {
+      m_end();
+    }
+  }
+  JournalHandOver(const JournalHandOver&) = delete;
+  JournalHandOver& operator=(const JournalHandOver&) = delete;
+
+private:
+  std::function<void()> m_end;
+};
+
 } // namespace
 
 ImportedPhotoActions::ImportedPhotoActions(ImportSession& session, ImportWindow& window, IPageRefresh* pages,
@@ -175,35 +196,48 @@ void ImportedPhotoActions::onPhotoImported(const MessagePayload& payload) {
 
 bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   const TClientConfig& config = ClientConfig();
-  const int folderId = UserInfoSnapshot().FolderId;
-  m_session.currentFolder = BatchFolderName(m_session.prefix(), QDate::currentDate(), folderId);
+  LocalRecordDatabase* database = m_handOvers.database ? m_handOvers.database() : nullptr;
+  const LocalRecordDatabase::SourceFile source = LocalRecordDatabase::SourceFile::of(path);
+  if (database != nullptr && database->wasImported(source)) {
+    return true; // imported before: not a new photo
+  }
+  // An import a crash cut short keeps the name it was given: its photo may be stored already.
+  const std::optional<LocalRecordDatabase::PendingImport> pending =
+      database != nullptr ? database->pendingImport(source) : std::nullopt;
+  if (pending && m_handOvers.journalListsPhoto && m_handOvers.journalListsPhoto(pending->photoPath)) {
+    // Journaled with its work before the crash: the recovery brings it back.
+    database->recordImported(source);
+    return true;
+  }
+  m_session.currentFolder = pending ? pending->folder
+                                    : BatchFolderName(m_session.prefix(), QDate::currentDate(), UserInfoSnapshot().FolderId);
   const QString folderPath = PhotoStoreFolder() + m_session.currentFolder;
 
   PhotoImportStep::Options options;
   options.folderPath = folderPath;
   options.cellSize = m_pages ? m_pages->cellSize() : QSize();
   options.mode = PhotoImportStep::StoreMode::CopyUnchanged;
-  LocalRecordDatabase* database = m_handOvers.database ? m_handOvers.database() : nullptr;
-  const LocalRecordDatabase::SourceFile source = LocalRecordDatabase::SourceFile::of(path);
-  if (database != nullptr && database->wasImported(source)) {
-    return true; // imported before: not a new photo
-  }
   const auto prepared = PhotoImportStep::prepare(path, options);
   if (!prepared) {
     log(ImportText::kImportFailed + path, false, prepared.error());
     return false;
   }
-  const QString extension = prepared->sourceExtension;
-  const PhotoImportStep::Numbered numbered =
-      PhotoImportStep::takeNumber(folderPath, m_session.prefix(), extension, extension);
+  PhotoImportStep::Numbered numbered;
+  if (pending) {
+    numbered = {pending->fileId, pending->photoPath, pending->thumbPath};
+  } else {
+    const QString extension = prepared->sourceExtension;
+    numbered = PhotoImportStep::takeNumber(folderPath, m_session.prefix(), extension, extension);
+    // The number is taken; keep it taken should the station stop before the next save.
+    SaveAccount();
+    if (database != nullptr) {
+      database->recordImportStarted(
+          source, {numbered.photoPath, numbered.thumbPath, m_session.currentFolder, numbered.fileId});
+    }
+  }
   if (auto committed = PhotoImportStep::commit(*prepared, numbered.photoPath, numbered.thumbPath); !committed) {
     log(ImportText::kImportFailed + path, false, committed.error());
     return false;
-  }
-  // The number is taken; keep it taken should the station stop before the next save.
-  SaveAccount();
-  if (database != nullptr) {
-    database->recordImported(source);
   }
 
   auto record = std::make_unique<PhotoRecord>();
@@ -220,13 +254,20 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
   record->Scale = prepared->scale;
   applyTurnAndFrame(*record);
 
-  autoPrint(*record, true, true);
-  m_uploads.announce(*record, false);
-  m_uploads.queueAfterImport(*record, ImportText::kOfflineWatched);
-
-  PhotoRecord* photo = appendToList(std::move(record));
-  if (m_handOvers.journalRecordPhoto) {
-    m_handOvers.journalRecordPhoto(*photo);
+  PhotoRecord* photo = nullptr;
+  {
+    const JournalHandOver handOver(m_handOvers);
+    autoPrint(*record, true, true);
+    m_uploads.announce(*record, false);
+    m_uploads.queueAfterImport(*record, ImportText::kOfflineWatched);
+    photo = appendToList(std::move(record));
+    if (m_handOvers.journalRecordPhoto) {
+      m_handOvers.journalRecordPhoto(*photo);
+    }
+  }
+  // Only now, with the photo and its work on disk, is the source done with.
+  if (database != nullptr) {
+    database->recordImported(source);
   }
   updateTransferMaximum();
   if (m_pages) {
@@ -255,6 +296,19 @@ void ImportedPhotoActions::markPrintedFromLocalRows(PhotoRecord& restored) const
   }
 }
 
+void ImportedPhotoActions::settlePendingImport(const PhotoRecord& restored) const {
+  // A photo journaled in the moment before a crash may have its source still marked as being
+  // imported; it is back now, so its source is done with and never imported a second time.
+  LocalRecordDatabase* database = m_handOvers.database ? m_handOvers.database() : nullptr;
+  if (database == nullptr || restored.SourceName.isEmpty()) {
+    return;
+  }
+  const auto source = LocalRecordDatabase::SourceFile::of(restored.SourceName);
+  if (const auto pending = database->pendingImport(source); pending && pending->photoPath == restored.FileName) {
+    database->recordImported(source);
+  }
+}
+
 void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
   PhotoRecord* sent = payload.record<PhotoRecord>();
   if (!sent) {
@@ -267,6 +321,7 @@ void ImportedPhotoActions::onRecoverItem(const MessagePayload& payload) {
     batch->ImportPath = sent->FileName.left(sent->FileName.lastIndexOf(u'/') + 1);
   }
   markPrintedFromLocalRows(*sent);
+  settlePendingImport(*sent);
   PhotoRecord* photo = appendToList(std::move(*sent));
   const int count = PhotoList().size();
   if (m_window.pbOfflineData) {

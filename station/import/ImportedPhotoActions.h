@@ -36,6 +36,8 @@ public:
 private:
   // A restored photo's printed marker, from the local print rows of its photo.
   void markPrintedFromLocalRows(PhotoRecord& restored) const;
+  // Ends the interrupted import of a restored photo's source.
+  void settlePendingImport(const PhotoRecord& restored) const;
   // Automatic printing; true when the photo went to the print queue.
   bool autoPrint(PhotoRecord& photo, bool emptyReceiptListFirst, bool frameAgain);
   static void applyTurnAndFrame(PhotoRecord& photo);

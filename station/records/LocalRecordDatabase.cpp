@@ -26,6 +26,9 @@ const char* const kCreateTables[] = {
     " pflag integer)",
     "create table if not exists ImportedSource(path text not null, size integer not null, mtime integer not null,"
     " primary key(path, size, mtime))",
+    "create table if not exists PendingImport(path text not null, size integer not null, mtime integer not null,"
+    " photo text not null, thumb text not null, folder text not null, fileId integer not null,"
+    " primary key(path, size, mtime))",
     // Every print sets the printed flag of its photo's upload row by file number.
     "create index if not exists upload_fileno on upload(fileno)",
     "create table if not exists Scrap(Mid text, Date text, Paper integer, ScrapCount integer, PrinterName text,"
@@ -215,8 +218,57 @@ bool LocalRecordDatabase::recordImported(const SourceFile& source) {
   if (source.size < 0) {
     return false;
   }
-  return execute(QStringLiteral("insert or ignore into ImportedSource(path, size, mtime) values (?,?,?)"),
-                 {source.path, source.size, source.modifiedMs}, QStringLiteral("imported source ") + source.path);
+  QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+  if (!db.isOpen() || !db.transaction()) {
+    qWarning("local record database: imported source %s not stored: %s", qPrintable(source.path),
+             qPrintable(db.lastError().text()));
+    return false;
+  }
+  const QList<QVariant> key{source.path, source.size, source.modifiedMs};
+  if (!execute(QStringLiteral("insert or ignore into ImportedSource(path, size, mtime) values (?,?,?)"), key,
+               QStringLiteral("imported source ") + source.path) ||
+      !execute(QStringLiteral("delete from PendingImport where path = ? and size = ? and mtime = ?"), key,
+               QStringLiteral("pending import ") + source.path)) {
+    db.rollback();
+    return false;
+  }
+  if (!db.commit()) {
+    qWarning("local record database: imported source %s not stored: %s", qPrintable(source.path),
+             qPrintable(db.lastError().text()));
+    db.rollback();
+    return false;
+  }
+  return true;
+}
+
+bool LocalRecordDatabase::recordImportStarted(const SourceFile& source, const PendingImport& pending) {
+  if (source.size < 0) {
+    return false;
+  }
+  return execute(QStringLiteral("insert or replace into PendingImport(path, size, mtime, photo, thumb, folder, fileId)"
+                                " values (?,?,?,?,?,?,?)"),
+                 {source.path, source.size, source.modifiedMs, pending.photoPath, pending.thumbPath, pending.folder,
+                  pending.fileId},
+                 QStringLiteral("pending import ") + source.path);
+}
+
+std::optional<LocalRecordDatabase::PendingImport> LocalRecordDatabase::pendingImport(const SourceFile& source) const {
+  if (source.size < 0) {
+    return std::nullopt;
+  }
+  QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+  if (!query.prepare(QStringLiteral(
+          "select photo, thumb, folder, fileId from PendingImport where path = ? and size = ? and mtime = ?"))) {
+    return std::nullopt;
+  }
+  query.addBindValue(source.path);
+  query.addBindValue(source.size);
+  query.addBindValue(source.modifiedMs);
+  if (!query.exec() || !query.next()) {
+    return std::nullopt;
+  }
+  return PendingImport{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                       query.value(3).toLongLong()};
 }
 
 bool LocalRecordDatabase::insertScrap(const ScrapRow& row) {

@@ -95,7 +95,20 @@ public:
   // Zeros when the database cannot answer.
   [[nodiscard]] std::array<int, 5> printedCopies(const QString& printDate) const;
   [[nodiscard]] bool wasImported(const SourceFile& source) const;
+  // Marks the source imported and ends its pending import, in one transaction.
   bool recordImported(const SourceFile& source);
+
+  // Where a source's photo goes, written before the photo is stored: a station killed between
+  // storing the photo and journaling it finds the photo again under the same name instead of
+  // storing a second copy under a new number.
+  struct PendingImport {
+    QString photoPath;
+    QString thumbPath;
+    QString folder; // the batch folder name
+    qint64 fileId = 0;
+  };
+  bool recordImportStarted(const SourceFile& source, const PendingImport& pending);
+  [[nodiscard]] std::optional<PendingImport> pendingImport(const SourceFile& source) const;
 
 private:
   bool insertPrintRow(const PrintRow& row);

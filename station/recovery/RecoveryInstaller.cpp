@@ -111,6 +111,9 @@ void journalTheWorkers(TfrmMain& window, StationJournal& journal) {
   ImportHandOvers& handOvers = window.import().handOvers();
   handOvers.journalRecordPhoto = [&journal](const PhotoRecord& photo) { journal.photoImported(photo); };
   handOvers.journalRemovePhoto = [&journal](const PhotoRecord& photo) { journal.photoRemoved(photo); };
+  handOvers.beginJournalHandOver = [&journal] { journal.beginHandOver(); };
+  handOvers.endJournalHandOver = [&journal] { journal.endHandOver(); };
+  handOvers.journalListsPhoto = [&journal](const QString& photoPath) { return journal.listsPhoto(photoPath); };
 
   MessageRouter& messages = window.messages();
   messages.route(WindowMessage::WM_FTP_TASK, [&journal](qint64 wParam, const MessagePayload& payload) {

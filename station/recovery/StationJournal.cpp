@@ -54,11 +54,11 @@ void StationJournal::check(TRealTimeData::JournalChange change, const char* what
 }
 
 void StationJournal::journalQueuedTask(const PrintTask& task) {
-  check(m_data.journalPrintJob(task, true), "a print job was queued");
+  check(m_data.journalPrintJob(task, saveNow()), "a print job was queued");
 }
 
 void StationJournal::recordPrintedJob(const PrintTask& task) {
-  check(m_data.removePrintJob(task, true), "a print job was printed");
+  check(m_data.removePrintJob(task, saveNow()), "a print job was printed");
 }
 
 bool StationJournal::markSubmitted(const PrintTask& task, const QString& printer) {
@@ -67,40 +67,51 @@ bool StationJournal::markSubmitted(const PrintTask& task, const QString& printer
 
 void StationJournal::transferAdded(const UploadTask& task, bool journal) {
   if (journal && isOnline()) {
-    check(m_data.journalTransferTask(task, true), "a transfer was queued");
+    check(m_data.journalTransferTask(task, saveNow()), "a transfer was queued");
   }
 }
 
 void StationJournal::printRecordAdded(const QString& record, bool journal) {
   if (journal && isOnline()) {
-    check(m_data.journalPrintRecord(record, true), "a print record was queued");
+    check(m_data.journalPrintRecord(record, saveNow()), "a print record was queued");
   }
 }
 
 void StationJournal::uploadRecordAdded(const QString& record, bool journal) {
   if (journal && isOnline()) {
-    check(m_data.journalUploadRecord(record, true), "an upload record was queued");
+    check(m_data.journalUploadRecord(record, saveNow()), "an upload record was queued");
   }
 }
 
 void StationJournal::transferDone(const UploadTask& task) {
-  check(m_data.removeTransferTask(task.FileName, true), "a transfer was done");
+  check(m_data.removeTransferTask(task.FileName, saveNow()), "a transfer was done");
 }
 
 void StationJournal::printRecordSent(const QString& record) {
-  check(m_data.removePrintRecord(record, true), "a print record was sent");
+  check(m_data.removePrintRecord(record, saveNow()), "a print record was sent");
 }
 
 void StationJournal::uploadRecordSent(const QString& fileNo) {
-  check(m_data.removeUploadRecord(fileNo, true), "an upload record was sent");
+  check(m_data.removeUploadRecord(fileNo, saveNow()), "an upload record was sent");
 }
 
 void StationJournal::photoImported(const PhotoRecord& photo) {
-  check(m_data.journalPhoto(photo, true), "a photo was imported");
+  check(m_data.journalPhoto(photo, saveNow()), "a photo was imported");
 }
 
 void StationJournal::photoRemoved(const PhotoRecord& photo) {
   check(m_data.removePhoto(photo.FileName), "a photo was removed");
+}
+
+bool StationJournal::saveNow() const { return m_handOverThread.load() != QThread::currentThreadId(); }
+
+void StationJournal::beginHandOver() { m_handOverThread.store(QThread::currentThreadId()); }
+
+void StationJournal::endHandOver() {
+  m_handOverThread.store(nullptr);
+  if (!m_data.save()) {
+    qWarning() << "RealTime.xml not saved after a photo was imported";
+  }
 }
 
 void StationJournal::loginSucceeded() { check(m_data.setLogin(true), "a login"); }

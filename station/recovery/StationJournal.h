@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
+#include <atomic>
 #include <functional>
 
 struct PhotoRecord;
@@ -51,14 +54,25 @@ public:
   void photoImported(const PhotoRecord& photo);
   void photoRemoved(const PhotoRecord& photo);
 
+  // The changes this thread makes between begin and end are saved once, at the end: an
+  // imported photo and the work it starts (print job, records, transfer) reach the disk
+  // together, so a crash never leaves the work of a photo the journal does not list, nor a
+  // listed photo without its work. Other threads save as always meanwhile.
+  void beginHandOver();
+  void endHandOver();
+  [[nodiscard]] bool listsPhoto(const QString& fileName) const { return m_data.listsPhoto(fileName); }
+
   void loginSucceeded();
   // At the end of the program, once the workers have stopped.
   void shutdown();
 
 private:
   void check(TRealTimeData::JournalChange change, const char* what) const;
+  // False on the thread inside a hand-over: its end saves.
+  [[nodiscard]] bool saveNow() const;
 
   TRealTimeData m_data;
   std::function<bool()> m_online;
   bool m_ended = false;
+  std::atomic<Qt::HANDLE> m_handOverThread{nullptr};
 };

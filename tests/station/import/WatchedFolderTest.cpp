@@ -235,6 +235,66 @@ TEST_F(WatchedFolderTest, AFileImportedBeforeARestartIsNotImportedAgain) {
   EXPECT_EQ(PhotoList().at(0)->SourceName, watched + QStringLiteral("/IMG_2.JPG"));
 }
 
+// A station killed in the middle of a watched photo's import restarts with the source still
+// in the folder and the import recorded as begun: the photo keeps the name it was given and is
+// never stored twice; once the journal lists it, the recovery brings it back instead.
+struct CutShortCase {
+  const char* name;
+  bool stored;         // the photo reached the store before the kill
+  bool journaled;      // and was journaled with its work
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* out) { *out << c.name; }
+
+class WatchedImportCutShort : public WatchedFolderTest, public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(WatchedImportCutShort, KeepsItsNameAndIsNeverStoredTwice) {
+  const CutShortCase& c = GetParam();
+  LocalRecordDatabase database(home(QStringLiteral("data")));
+  const QString source = watched + QStringLiteral("/IMG_7.JPG");
+  writeJpeg(source);
+  QTest::qWait(200); // settled, as a file left from before the kill is
+  const QString batch = QStringLiteral("ABCD") + QDate::currentDate().toString(QStringLiteral("yyMMdd")) +
+                        QStringLiteral("00008");
+  const QString photoPath = home(QStringLiteral("Photo/") + batch + QStringLiteral("/dabcd00000040.jpg"));
+  const QString thumbPath = home(QStringLiteral("Photo/") + batch + QStringLiteral("/dABCD00000040_t.JPG"));
+  const auto sourceFile = LocalRecordDatabase::SourceFile::of(source);
+  ASSERT_TRUE(database.recordImportStarted(sourceFile, {photoPath, thumbPath, batch, 40}));
+  if (c.stored) {
+    write(photoPath, readAll(source));
+    write(thumbPath, readAll(source));
+  }
+  ImportHandOvers handOvers;
+  handOvers.database = [&database] { return &database; };
+  handOvers.journalListsPhoto = [&](const QString& path) { return c.journaled && path == photoPath; };
+  controller = std::make_unique<ImportController>(ImportWindow{}, &pages, handOvers, logging, options);
+  controller->applyMonitorSettings();
+
+  if (c.journaled) {
+    ASSERT_TRUE(waitUntil([&] { return database.wasImported(sourceFile); }));
+    QTest::qWait(300);
+    EXPECT_EQ(PhotoList().size(), 0) << "the recovery puts it back, not the import";
+  } else {
+    ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
+    EXPECT_EQ(PhotoList().at(0)->FileName, photoPath);
+    EXPECT_EQ(PhotoList().at(0)->ThumbName, thumbPath);
+    EXPECT_EQ(PhotoList().at(0)->ID, 40);
+    EXPECT_EQ(readAll(photoPath), readAll(source));
+    EXPECT_TRUE(database.wasImported(sourceFile));
+    EXPECT_FALSE(database.pendingImport(sourceFile).has_value());
+  }
+  EXPECT_EQ(UserInfoSnapshot().FileID, 41) << "no new number taken";
+  EXPECT_EQ(filesIn(home(QStringLiteral("Photo/") + batch)),
+            QStringList({QStringLiteral("dABCD00000040_t.JPG"), QStringLiteral("dabcd00000040.jpg")}));
+  EXPECT_EQ(QDir(home(QStringLiteral("Photo"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{batch})
+      << "no copy in another batch folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WatchedImportCutShort,
+                         ::testing::Values(CutShortCase{"killed before the photo was stored", false, false},
+                                           CutShortCase{"killed before the journal saved", true, false},
+                                           CutShortCase{"killed before the source was marked", true, true}));
+
 // Every watched photo asks for the day's log to be saved. The save rewrites the whole file,
 // so it must not run on the UI thread: here the file is held by a reader stuck on it (a FIFO
 // in its place), and the photo still reaches the list while the save waits. The save still

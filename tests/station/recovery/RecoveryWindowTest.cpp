@@ -12,6 +12,7 @@
 #include "WaitUntil.h"
 #include "XmlDocument.h"
 #include "import/ImportController.h"
+#include "import/ImportHandOvers.h"
 #include "pages/PagesHooks.h"
 #include "pages/PageController.h"
 #include "pages/ThumbnailPages.h"
@@ -305,6 +306,36 @@ TEST_F(RecoveryWindowTest, WorkQueuedOnlineIsOnDiskBeforeTheEnqueueReturns) {
   m_window->messages().dispatch(WindowMessage::WM_PRINT_RECORD_SENT, 0, MessagePayload::fromText(kPrintRecord));
   m_window->messages().dispatch(WindowMessage::WM_UPLOAD_RECORD_SENT, 0, MessagePayload::fromText(QStringLiteral("0001")));
   EXPECT_EQ(itemsOnDisk(), (QList<int>{0, 0, 1, 0, 0}));
+}
+
+// An imported photo and the work it starts go to disk in one save: a crash in between would
+// leave either a job for a photo the journal does not list (printed at recovery and again when
+// the photo is imported anew) or a listed photo whose job is lost.
+TEST_F(RecoveryWindowTest, AnImportedPhotoAndTheWorkItStartsReachTheDiskInOneSave) {
+  m_window = std::make_unique<TfrmMain>(m_options);
+  m_window->recovery().journal().load();
+  EditClientConfig([](TClientConfig& config) { config.UserState = 0; });
+  const ImportHandOvers& handOvers = m_window->import().handOvers();
+  ASSERT_TRUE(handOvers.beginJournalHandOver && handOvers.endJournalHandOver && handOvers.journalRecordPhoto);
+  const PhotoRecord photo = storedPhoto(0);
+
+  handOvers.beginJournalHandOver();
+  UploadTask transfer;
+  transfer.FileName = QStringLiteral("0001.jpg");
+  m_window->upload().queueUpload(transfer);
+  m_window->printFlow().queue().AddTask(printJob(), true);
+  m_window->upload().addOnline(kPrintRecord);
+  m_window->upload().queueUploadRecord(kUploadRecord, QStringLiteral("/tmp/"));
+  handOvers.journalRecordPhoto(photo);
+  EXPECT_EQ(itemsOnDisk(), (QList<int>{0, 0, 0, 0, 0})) << "nothing saved before the hand-over ends";
+  EXPECT_FALSE(handOvers.journalListsPhoto(photo.FileName + QStringLiteral(".other")));
+  EXPECT_TRUE(handOvers.journalListsPhoto(photo.FileName));
+  handOvers.endJournalHandOver();
+  EXPECT_EQ(itemsOnDisk(), (QList<int>{1, 1, 1, 1, 1}));
+
+  // After it, every hand-over is saved at once again.
+  m_window->upload().addOnline(kPrintRecord + QStringLiteral("&more=1"));
+  EXPECT_EQ(itemsOnDisk(), (QList<int>{1, 1, 1, 2, 1}));
 }
 
 TEST_F(RecoveryWindowTest, TheEndDeletesTheJournalOnlyWhenNothingIsLeft) {
