@@ -46,9 +46,12 @@ PrintFlow::PrintFlow(Setup setup) : m_setup(std::move(setup)) {
     return journal == nullptr || journal->markSubmitted(task, printer);
   };
   m_queue = std::make_unique<TPrintThread>(std::move(queue));
+  // Journaled in every network mode: the offline store keeps records and transfers while the
+  // station is offline, but nothing else keeps a queued print job, and a sale lost in a crash
+  // is never printed.
   m_queue->setOnAddTask([this](PrintTask& task, bool notify) {
     IPrintJournal* journal = m_journal.load();
-    if (notify && journal != nullptr && ClientConfig().UserState != 1) {
+    if (notify && journal != nullptr) {
       journal->journalQueuedTask(task);
     }
   });

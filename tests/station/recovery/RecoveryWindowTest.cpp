@@ -287,7 +287,8 @@ TEST_F(RecoveryWindowTest, WorkQueuedOnlineIsOnDiskBeforeTheEnqueueReturns) {
     quint8 userState;
     QList<int> expected;
   };
-  for (const Case& c : {Case{1, {0, 0, 0, 0, 0}}, Case{0, {0, 1, 1, 1, 1}}}) {
+  // Offline, the offline store keeps records and transfers; a print job has no other keeper.
+  for (const Case& c : {Case{1, {0, 0, 1, 0, 0}}, Case{0, {0, 1, 2, 1, 1}}}) {
     SCOPED_TRACE(int(c.userState));
     EditClientConfig([&c](TClientConfig& config) { config.UserState = c.userState; });
     UploadTask transfer;
@@ -305,7 +306,7 @@ TEST_F(RecoveryWindowTest, WorkQueuedOnlineIsOnDiskBeforeTheEnqueueReturns) {
   m_window->messages().dispatch(WindowMessage::WM_FTP_TASK, 1, MessagePayload::fromRecord(done));
   m_window->messages().dispatch(WindowMessage::WM_PRINT_RECORD_SENT, 0, MessagePayload::fromText(kPrintRecord));
   m_window->messages().dispatch(WindowMessage::WM_UPLOAD_RECORD_SENT, 0, MessagePayload::fromText(QStringLiteral("0001")));
-  EXPECT_EQ(itemsOnDisk(), (QList<int>{0, 0, 1, 0, 0}));
+  EXPECT_EQ(itemsOnDisk(), (QList<int>{0, 0, 2, 0, 0}));
 }
 
 // An imported photo and the work it starts go to disk in one save: a crash in between would
