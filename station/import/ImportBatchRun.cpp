@@ -2,6 +2,7 @@
 
 #include "OperationLog.h"
 #include "records/LocalRecordDatabase.h"
+#include "import/ImportedSource.h"
 #include "MessageTarget.h"
 #include "PhotoRecord.h"
 #include "PhotoStoreNames.h"
@@ -130,8 +131,28 @@ void ImportBatchRun::fail(const ImportSourceWalker::Entry& entry, const QString&
 }
 
 void ImportBatchRun::commit(const ImportSourceWalker::Entry& entry, const PhotoImportStep::Prepared& prepared) {
-  const PhotoImportStep::Numbered numbered = PhotoImportStep::takeNumber(
-      m_options.folderPath, m_settings.namePrefix, QStringLiteral(".jpg"), prepared.sourceExtension);
+  const auto source = LocalRecordDatabase::SourceFile::of(prepared.source);
+  // An import a crash cut short keeps the name it was given: its photo may be stored already.
+  const std::optional<LocalRecordDatabase::PendingImport> pending =
+      m_database ? m_database->pendingImport(source) : std::nullopt;
+  if (pending && m_settings.journalListsPhoto && m_settings.journalListsPhoto(pending->photoPath)) {
+    // Journaled with its work before the crash: the recovery brings it back.
+    PhotoImportStep::discard(prepared);
+    FinishImportedSource(m_database.get(), prepared.source, m_settings.deleteSource);
+    return;
+  }
+  PhotoImportStep::Numbered numbered;
+  QString folder = m_settings.batchFolder;
+  if (pending) {
+    numbered = {pending->fileId, pending->photoPath, pending->thumbPath};
+    folder = pending->folder;
+  } else {
+    numbered = PhotoImportStep::takeNumber(m_options.folderPath, m_settings.namePrefix, QStringLiteral(".jpg"),
+                                           prepared.sourceExtension);
+    if (m_database) {
+      m_database->recordImportStarted(source, {numbered.photoPath, numbered.thumbPath, folder, numbered.fileId});
+    }
+  }
   const QString& photoPath = numbered.photoPath;
   const QString& thumbPath = numbered.thumbPath;
   if (auto committed = PhotoImportStep::commit(prepared, photoPath, thumbPath); !committed) {
@@ -142,7 +163,7 @@ void ImportBatchRun::commit(const ImportSourceWalker::Entry& entry, const PhotoI
   PhotoRecord record;
   record.SourceName = prepared.source;
   record.FileName = photoPath;
-  record.Folder = m_settings.batchFolder;
+  record.Folder = folder;
   record.ThumbName = thumbPath;
   record.FileCreateTime = prepared.createTime;
   record.Scale = prepared.scale;
@@ -153,15 +174,11 @@ void ImportBatchRun::commit(const ImportSourceWalker::Entry& entry, const PhotoI
 
   // Written before the window hears of the photo, so a print of it always finds the row.
   if (m_database) {
-    m_database->insertUpload({m_settings.mid, m_settings.batchFolder, FileNameWithoutExtension(photoPath),
+    m_database->insertUpload({m_settings.mid, folder, FileNameWithoutExtension(photoPath),
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
   }
-  if (m_database) {
-    m_database->recordImported(LocalRecordDatabase::SourceFile::of(prepared.source));
-  }
-  if (m_settings.deleteSource && !IsInPhotoStore(prepared.source) && !QFile::remove(prepared.source)) {
-    qWarning("import: could not delete the source %s", qPrintable(prepared.source));
-  }
+  // The window marks the source imported (and deletes it when asked) once it journaled the
+  // photo with its work: see FinishImportedSource.
   ++m_imported;
   m_target.send(WindowMessage::WM_PHOTO_IMPORTED, m_imported, MessagePayload::fromRecord(record));
 }

@@ -31,4 +31,7 @@ struct ImportBatchSettings {
   int pacingMs = 50;    // pause after each photo
   int parallelism = 2;  // photos prepared at once
   AddLogFunction log;      // operation log; may be called from the worker thread
+  // Whether the real-time journal lists a photo stored under this name; called on the
+  // worker thread (the journal guards itself). Empty: no journal.
+  std::function<bool(const QString& photoPath)> journalListsPhoto;
 };

@@ -132,6 +132,8 @@ void ImportController::startBatch(ImportBatchSettings::Mode mode, const QStringL
   settings.lockedScan = config.LockedScan;
   settings.scanFolder = config.ScanFolder;
   settings.deleteSource = config.DeleteUSBFile;
+  m_session.deleteSources = settings.deleteSource;
+  settings.journalListsPhoto = m_handOvers.journalListsPhoto;
   settings.dataFolder = ProgramFolder() + QStringLiteral("data");
   settings.mid = account.mid;
   settings.pacingMs = m_options.pacingMs;

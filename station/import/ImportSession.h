@@ -11,6 +11,7 @@
 struct ImportSession {
   std::function<QString()> namePrefix; // the account's mid once known; "ABCD" while empty
   QString currentFolder;               // CurrentFolder
+  bool deleteSources = false;          // the running batch deletes its sources (DeleteUSBFile)
 
   [[nodiscard]] QString prefix() const {
     const QString prefix = namePrefix ? namePrefix() : QString();

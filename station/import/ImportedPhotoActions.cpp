@@ -8,6 +8,7 @@
 #include "import/IPageRefresh.h"
 #include "ImportInfo.h"
 #include "import/ImportTexts.h"
+#include "import/ImportedSource.h"
 #include "PhotoList.h"
 #include "PhotoRecord.h"
 #include "PhotoStoreNames.h"
@@ -172,21 +173,26 @@ void ImportedPhotoActions::onPhotoImported(const MessagePayload& payload) {
 
   applyTurnAndFrame(*photo);
 
-  const bool printed = autoPrint(*photo, config.MonitorMode == 0, false);
+  const QString source = photo->SourceName;
+  {
+    const JournalHandOver handOver(m_handOvers);
+    const bool printed = autoPrint(*photo, config.MonitorMode == 0, false);
 
-  m_uploads.announce(*photo, true);
-  // The photo's local upload row was written by the import worker before it reported.
-  m_uploads.queueAfterImport(*photo, ImportText::kOfflineFile);
+    m_uploads.announce(*photo, true);
+    // The photo's local upload row was written by the import worker before it reported.
+    m_uploads.queueAfterImport(*photo, ImportText::kOfflineFile);
 
-  if (config.AutoDeletePhoto && printed) {
-    if (m_handOvers.journalRemovePhoto) {
-      m_handOvers.journalRemovePhoto(*photo);
+    if (config.AutoDeletePhoto && printed) {
+      if (m_handOvers.journalRemovePhoto) {
+        m_handOvers.journalRemovePhoto(*photo);
+      }
+      removeFromList(photo);
+      photo = nullptr;
+    } else if (m_handOvers.journalRecordPhoto) {
+      m_handOvers.journalRecordPhoto(*photo);
     }
-    removeFromList(photo);
-    photo = nullptr;
-  } else if (m_handOvers.journalRecordPhoto) {
-    m_handOvers.journalRecordPhoto(*photo);
   }
+  FinishImportedSource(m_handOvers.database ? m_handOvers.database() : nullptr, source, m_session.deleteSources);
 
   updateTransferMaximum();
   if (m_pages) {
@@ -206,7 +212,7 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
       database != nullptr ? database->pendingImport(source) : std::nullopt;
   if (pending && m_handOvers.journalListsPhoto && m_handOvers.journalListsPhoto(pending->photoPath)) {
     // Journaled with its work before the crash: the recovery brings it back.
-    database->recordImported(source);
+    FinishImportedSource(database, path, false);
     return true;
   }
   m_session.currentFolder = pending ? pending->folder
@@ -266,9 +272,7 @@ bool ImportedPhotoActions::importWatchedFile(const QString& path) {
     }
   }
   // Only now, with the photo and its work on disk, is the source done with.
-  if (database != nullptr) {
-    database->recordImported(source);
-  }
+  FinishImportedSource(database, path, false);
   updateTransferMaximum();
   if (m_pages) {
     m_pages->refreshAfterWatchedImport(*photo);

@@ -1,5 +1,6 @@
 #include "FileQueries.h"
 #include "import/ImportBatchRun.h"
+#include "import/ImportedSource.h"
 #include "ImportTestSupport.h"
 #include "ImportWorkerFlag.h"
 #include "records/LocalRecordDatabase.h"
@@ -33,13 +34,19 @@ protected:
     return s;
   }
 
-  // Runs the batch to its end, keeping a copy of every reported record.
+  // Runs the batch to its end, keeping a copy of every reported record. Each report ends its
+  // source's import as the window does once it journaled the photo.
   QList<PhotoRecord> run(const ImportBatchSettings& s) {
     QList<PhotoRecord> records;
+    std::unique_ptr<LocalRecordDatabase> database;
+    if (!s.dataFolder.isEmpty()) {
+      database = std::make_unique<LocalRecordDatabase>(s.dataFolder);
+    }
     RecordingMessageTarget target;
-    target.onSend = [&records](WindowMessage message, qint64, const MessagePayload& payload) {
+    target.onSend = [&records, &database, &s](WindowMessage message, qint64, const MessagePayload& payload) {
       if (message == WindowMessage::WM_PHOTO_IMPORTED) {
         records.append(*payload.record<PhotoRecord>());
+        FinishImportedSource(database.get(), records.last().SourceName, s.deleteSource);
       }
     };
     ImportBatchRun batch(s, target);
@@ -207,6 +214,41 @@ TEST_F(ImportBatchRunTest, ASourceFileImportedBeforeIsNotImportedAgain) {
   ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
   touched.close();
   EXPECT_EQ(sources(run(s)), QStringList{watched + QStringLiteral("/a.jpg")});
+}
+
+// A card imported again after a crash cut its import short: a source whose photo was stored
+// but not yet journaled keeps its name and number (no second copy); one the journal lists is
+// left to the recovery, then counts as imported (and is deleted when the batch deletes).
+TEST_F(ImportBatchRunTest, ASourceWhoseImportACrashCutShortIsNeverStoredTwice) {
+  const QString card = folder(QStringLiteral("card"));
+  writeJpeg(card + QStringLiteral("/a.jpg"));
+  writeJpeg(card + QStringLiteral("/b.jpg"), 50, 30);
+  ImportBatchSettings s = settings(ImportBatchSettings::Mode::Scan, {card});
+  s.dataFolder = home(QStringLiteral("data"));
+  s.deleteSource = true;
+  const QString folderPath = home(QStringLiteral("Photo/ABCD240612000001/"));
+  const auto pendingFor = [&](const QString& name, qint64 id) {
+    LocalRecordDatabase database(s.dataFolder);
+    const QString photo = folderPath + name + QStringLiteral(".jpg");
+    ASSERT_TRUE(database.recordImportStarted(LocalRecordDatabase::SourceFile::of(card + u'/' + name + QStringLiteral(".jpg")),
+                                             {photo, folderPath + name + QStringLiteral("_t.jpg"),
+                                              QStringLiteral("ABCD240612000001"), id}));
+    write(photo, readAll(card + u'/' + name + QStringLiteral(".jpg")));
+  };
+  pendingFor(QStringLiteral("a"), 7);
+  pendingFor(QStringLiteral("b"), 8);
+  s.journalListsPhoto = [&](const QString& path) { return path == folderPath + QStringLiteral("b.jpg"); };
+  const int fileIdBefore = int(UserInfoSnapshot().FileID);
+
+  const QList<PhotoRecord> records = run(s);
+  ASSERT_EQ(records.size(), 1) << "the journaled one is the recovery's";
+  EXPECT_EQ(records[0].FileName, folderPath + QStringLiteral("a.jpg"));
+  EXPECT_EQ(records[0].Folder, QStringLiteral("ABCD240612000001"));
+  EXPECT_EQ(int(UserInfoSnapshot().FileID), fileIdBefore) << "no new number";
+  EXPECT_FALSE(QFile::exists(card + QStringLiteral("/a.jpg")));
+  EXPECT_FALSE(QFile::exists(card + QStringLiteral("/b.jpg")));
+  EXPECT_EQ(filesIn(folderPath), QStringList({QStringLiteral("a.jpg"), QStringLiteral("a_t.jpg"), QStringLiteral("b.jpg")}));
+  EXPECT_EQ(filesIn(home(QStringLiteral("Photo/") + s.batchFolder)), QStringList());
 }
 
 TEST_F(ImportBatchRunTest, UploadRowsStoreNamesWithQuotesExactly) {

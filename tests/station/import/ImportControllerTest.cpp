@@ -532,8 +532,8 @@ TEST_F(ImportControllerTest, ABatchWithABadFileTellsTheOperatorItsCountsOnce) {
   EXPECT_EQ(told.size(), 1);
 }
 
-// The window closes just as the worker has stored a photo (its source deleted) and waits for
-// the window to take the report: the photo still reaches the list, so nothing is lost.
+// The window closes just as the worker has stored a photo and waits for the window to take the
+// report: the photo still reaches the list and only then is its source deleted, so nothing is lost.
 TEST_F(ImportControllerTest, APhotoStoredWhileTheWindowClosesReachesTheList) {
   const QString card = folder(QStringLiteral("card"));
   for (int i = 1; i <= 3; ++i) {
@@ -554,10 +554,10 @@ TEST_F(ImportControllerTest, APhotoStoredWhileTheWindowClosesReachesTheList) {
     return photos;
   };
   QDeadlineTimer deadline(20'000);
-  while (filesIn(card).size() == 3 && !deadline.hasExpired()) {
+  while (stored().isEmpty() && !deadline.hasExpired()) {
     QThread::msleep(5);
   }
-  ASSERT_LT(filesIn(card).size(), 3) << "no photo was stored";
+  ASSERT_FALSE(stored().isEmpty()) << "no photo was stored";
   QThread::msleep(200);
   controller->shutdown();
   EXPECT_EQ(controller->runningWorker(), nullptr);
