@@ -69,6 +69,32 @@ QStringView numberValue(QStringView text) {
   return text.first(end);
 }
 
+// "-12.50" but not "007", "1e5", " 3" or a 16-digit file number, which stay text as listed:
+// the shape the list's money, count and number columns have.
+bool isPlainNumber(QStringView text) {
+  qsizetype i = text.startsWith(u'-') ? 1 : 0;
+  const qsizetype integerStart = i;
+  while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
+    ++i;
+  }
+  const qsizetype integerDigits = i - integerStart;
+  if (integerDigits == 0 || integerDigits > 15 || (integerDigits > 1 && text[integerStart] == u'0')) {
+    return false;
+  }
+  if (i == text.size()) {
+    return true;
+  }
+  if (text[i] != u'.' || i + 1 == text.size()) {
+    return false;
+  }
+  for (++i; i < text.size(); ++i) {
+    if (text[i] < u'0' || text[i] > u'9') {
+      return false;
+    }
+  }
+  return true;
+}
+
 class SheetWriter {
 public:
   SheetWriter(XmlUtf8Buffer& xml, qsizetype columns) : m_xml(xml) {
@@ -102,7 +128,7 @@ public:
     if (prefix.isEmpty() && text.isEmpty()) {
       // Blank but styled, so that its borders show.
       m_xml.append("/>");
-    } else if (numbers && prefix.isEmpty() && IsPlainNumber(text)) {
+    } else if (numbers && prefix.isEmpty() && isPlainNumber(text)) {
       m_xml.append("><v>");
       m_xml.appendText(numberValue(text));
       m_xml.append("</v></c>");
@@ -128,30 +154,6 @@ private:
 };
 
 } // namespace
-
-bool IsPlainNumber(QStringView text) {
-  qsizetype i = text.startsWith(u'-') ? 1 : 0;
-  const qsizetype integerStart = i;
-  while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
-    ++i;
-  }
-  const qsizetype integerDigits = i - integerStart;
-  if (integerDigits == 0 || integerDigits > 15 || (integerDigits > 1 && text[integerStart] == u'0')) {
-    return false;
-  }
-  if (i == text.size()) {
-    return true;
-  }
-  if (text[i] != u'.' || i + 1 == text.size()) {
-    return false;
-  }
-  for (++i; i < text.size(); ++i) {
-    if (text[i] < u'0' || text[i] > u'9') {
-      return false;
-    }
-  }
-  return true;
-}
 
 std::optional<QString> WriteSheetXml(const XlsxSheet& sheet, const XlsxProgress& progress, const XmlPieceSink& sink) {
   qsizetype columns = sheet.captions.size();

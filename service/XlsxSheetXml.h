@@ -11,9 +11,6 @@
 // the summary after one empty row, page margins. Cells refer to the styles of
 // XlsxPackageParts by number. Runs on the exporting thread.
 
-// "-12.50" but not "007", "1e5", " 3" or a 16-digit file number, which stay text as listed.
-[[nodiscard]] bool IsPlainNumber(QStringView text);
-
 // Receives the part in pieces of about a megabyte, each ending with a row; its error text
 // ends the writing.
 using XmlPieceSink = std::function<std::optional<QString>(std::string_view piece)>;
