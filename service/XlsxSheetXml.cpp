@@ -51,8 +51,11 @@ double storedWidth(double characters) {
   return std::floor(pixels / 7 * 256) / 256;
 }
 
+// Where a reader would trim the text unless told to keep its spaces.
 bool isSpace(QChar q) {
-  const char16_t c = q.unicode(); return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+  const char16_t c = q.unicode();
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
 
 // The number as the cell value: the list's trailing decimal zeros are only display.
 QStringView numberValue(QStringView text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "XlsxExport.h"
+
 #include <QStringView>
 
 #include <functional>
