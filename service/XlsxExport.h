@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-// One statistics table as a spreadsheet file (.xlsx, libxlsxwriter): captions in row 1, the
-// rows below, numbers as numbers. Runs on any thread; touches nothing but the file.
+// One statistics table as a spreadsheet file (.xlsx): captions in row 1, the rows below,
+// numbers as numbers. Runs on any thread; touches nothing but the file.
 struct XlsxSheet {
   QString name;                // at most 31 characters, none of []:*?/\ .
   QStringList captions;
