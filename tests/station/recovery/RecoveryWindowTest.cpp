@@ -113,6 +113,16 @@ protected:
     return job;
   }
 
+  // A transfer, a print job, a print record and an upload record, as the window hands them over.
+  void queueOneOfEachWork() {
+    UploadTask transfer;
+    transfer.FileName = QStringLiteral("0001.jpg");
+    m_window->upload().queueUpload(transfer);
+    m_window->printFlow().queue().AddTask(printJob(), true);
+    m_window->upload().addOnline(kPrintRecord);
+    m_window->upload().queueUploadRecord(kUploadRecord, QStringLiteral("/tmp/"));
+  }
+
   // FormCreate and the first showing, with the question answered from the prompter's script.
   void startWindow() {
     m_window = std::make_unique<TfrmMain>(m_options);
@@ -291,12 +301,7 @@ TEST_F(RecoveryWindowTest, WorkQueuedOnlineIsOnDiskBeforeTheEnqueueReturns) {
   for (const Case& c : {Case{1, {0, 0, 1, 0, 0}}, Case{0, {0, 1, 2, 1, 1}}}) {
     SCOPED_TRACE(int(c.userState));
     EditClientConfig([&c](TClientConfig& config) { config.UserState = c.userState; });
-    UploadTask transfer;
-    transfer.FileName = QStringLiteral("0001.jpg");
-    m_window->upload().queueUpload(transfer);
-    m_window->printFlow().queue().AddTask(printJob(), true);
-    m_window->upload().addOnline(kPrintRecord);
-    m_window->upload().queueUploadRecord(kUploadRecord, QStringLiteral("/tmp/"));
+    queueOneOfEachWork();
     EXPECT_EQ(itemsOnDisk(), c.expected);
   }
 
@@ -321,12 +326,7 @@ TEST_F(RecoveryWindowTest, AnImportedPhotoAndTheWorkItStartsReachTheDiskInOneSav
   const PhotoRecord photo = storedPhoto(0);
 
   handOvers.beginJournalHandOver();
-  UploadTask transfer;
-  transfer.FileName = QStringLiteral("0001.jpg");
-  m_window->upload().queueUpload(transfer);
-  m_window->printFlow().queue().AddTask(printJob(), true);
-  m_window->upload().addOnline(kPrintRecord);
-  m_window->upload().queueUploadRecord(kUploadRecord, QStringLiteral("/tmp/"));
+  queueOneOfEachWork();
   handOvers.journalRecordPhoto(photo);
   EXPECT_EQ(itemsOnDisk(), (QList<int>{0, 0, 0, 0, 0})) << "nothing saved before the hand-over ends";
   EXPECT_FALSE(handOvers.journalListsPhoto(photo.FileName + QStringLiteral(".other")));
