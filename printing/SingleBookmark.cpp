@@ -3,6 +3,7 @@
 #include "ClientConfig.h"
 #include "PhotoGeometry.h"
 #include "PhotoLoader.h"
+#include "PrintJobId.h"
 #include "PrinterBackend.h"
 
 #include <QFileInfo>
@@ -71,7 +72,7 @@ QString installedSpelling(const PrinterBackend& backend, const QString& name) {
 
 tl::expected<void, QString> PrintSingleBookmark(PrinterBackend& backend, const TBookMarkData& settings,
                                                 const QString& printerName, const QImage& photo, bool turn,
-                                                int copies, const QString& photoNumber) {
+                                                int copies, const QString& photoNumber, const QString& jobId) {
   if (backend.printerNames().isEmpty()) {
     return tl::make_unexpected(QStringLiteral("没有安装打印机"));
   }
@@ -83,7 +84,7 @@ tl::expected<void, QString> PrintSingleBookmark(PrinterBackend& backend, const T
     return tl::make_unexpected(QStringLiteral("书签照片无法读取"));
   }
   std::unique_ptr<IPrintDocument> document =
-      backend.beginDocument(printer, QStringLiteral("书签 : ") + photoNumber, 1);
+      backend.beginDocument(printer, PrintJobTitle(QStringLiteral("书签 : ") + photoNumber, {jobId}), 1);
   if (!document) {
     return tl::make_unexpected(QStringLiteral("无法打开打印机 %1").arg(printer));
   }
@@ -125,10 +126,11 @@ BookmarkPrinter::BookmarkPrinter(std::shared_ptr<PrinterBackend> backend, std::f
 
 tl::expected<void, QString> BookmarkPrinter::printSingleBookmark(const QString& printerName, QImage& photo,
                                                                  const QString& framePath, int copies,
-                                                                 const QString& photoNumber) {
+                                                                 const QString& photoNumber,
+                                                                 const QString& jobId) {
   if (m_backend == nullptr) {
     return tl::make_unexpected(QStringLiteral("没有安装打印机"));
   }
   LayFrameOverPhoto(photo, framePath);
-  return PrintSingleBookmark(*m_backend, m_settings(), printerName, photo, true, copies, photoNumber);
+  return PrintSingleBookmark(*m_backend, m_settings(), printerName, photo, true, copies, photoNumber, jobId);
 }

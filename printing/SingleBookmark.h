@@ -24,11 +24,12 @@ struct TBookMarkData;
 void LayFrameOverPhoto(QImage& photo, const QString& framePath);
 
 // Prints one single-style bookmark document of `copies` identical pages named
-// "书签 : " + number on the installed printer of that name (case ignored). No installed
+// "书签 : " + number (and " #" + jobId when given) on the installed printer of that name (case ignored). No installed
 // printer or none of that name: nothing is printed and the reason is returned.
 [[nodiscard]] tl::expected<void, QString> PrintSingleBookmark(PrinterBackend& backend, const TBookMarkData& settings,
                                                               const QString& printerName, const QImage& photo,
-                                                              bool turn, int copies, const QString& photoNumber);
+                                                              bool turn, int copies, const QString& photoNumber,
+                                                              const QString& jobId = {});
 
 // The print thread's bookmark printer: the frame, then the bookmark with the settings of the
 // moment it prints (a settings change between two tasks applies to the next one).
@@ -38,7 +39,8 @@ public:
 
   [[nodiscard]] tl::expected<void, QString> printSingleBookmark(const QString& printerName, QImage& photo,
                                                                 const QString& framePath, int copies,
-                                                                const QString& photoNumber) override;
+                                                                const QString& photoNumber,
+                                                                const QString& jobId) override;
 
 private:
   std::shared_ptr<PrinterBackend> m_backend;

@@ -488,8 +488,9 @@ void TPrintThread::printAutoBookmark(PrintTask& task, const PrintThreadSettings&
     log(QStringLiteral("打印书签：") + number, kLogFailed + QStringLiteral("没有书签打印功能"), false);
     return;
   }
+  // Part of its photo's job: a photo found printed after a restart is not followed by it again.
   const tl::expected<void, QString> printed =
-      m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number);
+      m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number, {});
   log(QStringLiteral("打印书签：") + number, printed.has_value() ? QString() : kLogFailed + printed.error(),
       printed.has_value());
 }
@@ -511,6 +512,9 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
   if (settings.BookMarkStyle != 0) {
     return; // template styles are printed from the bookmark dialog; the task waits (or is cancelled)
   }
+  if (settleSubmittedBefore(task)) {
+    return;
+  }
   const QString number = PhotoNumberOf(task);
   if (std::optional<QImage> photo = m_deps.photos->loadPhoto(task)) {
     if (m_deps.bookmarks == nullptr) {
@@ -522,8 +526,11 @@ void TPrintThread::processBookmark(PrintTask& task, const PrintThreadSettings& s
     }
     task.setStateUnlessCancelled(PrintTaskPrinting);
     send(0, &task);
-    const tl::expected<void, QString> printed =
-        m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number);
+    if (!markSubmitted({&task}, settings.BookMarkPrint)) {
+      return; // waits: printed without the mark, a restart could print it again
+    }
+    const tl::expected<void, QString> printed = m_deps.bookmarks->printSingleBookmark(
+        settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number, task.JobId);
     if (!printed.has_value()) {
       log(QStringLiteral("打印书签：") + number, kLogFailed + printed.error(), false);
       task.setStateUnlessCancelled(PrintTaskWaiting);

@@ -106,7 +106,7 @@ TEST_F(SingleBookmarkPrintTest, ThePrintThreadsBookmarkWritesItsPagesOnTheVirtua
   settings.BookMarkIdTop = 2;
   BookmarkPrinter printer(backend, [this] { return settings; });
   QImage job = photo.copy();
-  ASSERT_TRUE(printer.printSingleBookmark(QStringLiteral("virtual 4 x 6"), job, framePath, 2, QStringLiteral("0042")).has_value());
+  ASSERT_TRUE(printer.printSingleBookmark(QStringLiteral("virtual 4 x 6"), job, framePath, 2, QStringLiteral("0042"), {}).has_value());
 
   const QStringList pages = QDir(output).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
   ASSERT_EQ(pages.size(), 2);  // one document, a page per copy

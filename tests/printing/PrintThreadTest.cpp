@@ -6,6 +6,7 @@
 #include "PrintQueueOrder.h"
 #include "PrintTestHome.h"
 #include "RecordingMessageTarget.h"
+#include "SingleBookmark.h"
 #include "TPrintThread.h"
 #include "VirtualPrinterBackend.h"
 
@@ -363,6 +364,58 @@ TEST_F(PrintThreadTest, BookmarkTasksGoToTheBookmarkPrinter) {
   EXPECT_EQ(noticesMatching(QStringLiteral("1 U")), QStringList{QStringLiteral("1 U 3")});
   EXPECT_TRUE(nothingPrinted) << "billed as printed";
   EXPECT_EQ(log.last(), QStringLiteral("打印书签：U|操作失败 照片无法打开|0"));
+}
+
+// A bookmark job carries its identity to the spooler and is marked before it goes there; after
+// a restart, a job the spooler took is found by it and not printed again, one it never took is.
+TEST_F(PrintThreadTest, ARecoveredBookmarkJobThePrinterTookIsNotPrintedAgain) {
+  home.writePrinters(PrintTestHome::printer(1, QStringLiteral("Booth"), QStringLiteral("booth")) +
+                     PrintTestHome::printer(2, QStringLiteral("Bookmarks"), QStringLiteral("bookmarks")));
+  backend = std::make_shared<VirtualPrinterBackend>(home.iniPath());
+  EditClientConfig([](TClientConfig& config) {
+    config.BookMark.BookMarkPrint = QStringLiteral("Bookmarks");
+    config.BookMark.BookMarkStyle = 0;
+    config.BookMark.BookMarkRectWidth = 65;
+    config.BookMark.BookMarkRectHeight = 40;
+  });
+  QStringList marked;
+  TPrintThread::Dependencies dependencies;
+  dependencies.target = &target;
+  dependencies.photos = std::make_shared<ComposerPhotoJobPrinter>(backend, nullptr, logFunction());
+  dependencies.bookmarks = std::make_shared<BookmarkPrinter>(backend, [] { return ClientConfig().BookMark; });
+  dependencies.addLog = logFunction();
+  dependencies.pauses = {0ms, 0ms};
+  dependencies.markSubmitted = [&marked](const PrintTask& task, const QString& printer) {
+    marked.append(task.JobId + u'@' + printer);
+    return true;
+  };
+  queue = std::make_unique<TPrintThread>(std::move(dependencies));
+
+  const auto titles = [this] {
+    QStringList list;
+    for (const PrintTestHome::PrintedPage& page : home.printedPages(QStringLiteral("bookmarks"))) {
+      list.append(page.title);
+    }
+    return list;
+  };
+  const QString id = add(QStringLiteral("M"), kRed, QStringLiteral("Booth"), 1, PrintTaskBookmark).JobId;
+  runUntilIdle();
+  EXPECT_EQ(titles(), QStringList{QStringLiteral("书签 : M #") + id});
+  EXPECT_EQ(marked, QStringList{id + QStringLiteral("@Bookmarks")});
+
+  for (const QString& jobId : {id, QStringLiteral("never-spooled")}) {
+    auto recovered = std::make_unique<PrintTask>();
+    recovered->PhotoPath = home.writePhoto(QStringLiteral("A01"), QStringLiteral("M"), kRed);
+    recovered->Kind = PrintTaskBookmark;
+    recovered->Copies = 1;
+    recovered->JobId = jobId;
+    recovered->SubmittedTo = QStringLiteral("Bookmarks");
+    queue->AddTask(std::move(recovered), false);
+  }
+  runUntilIdle();
+  EXPECT_EQ(titles(), QStringList({QStringLiteral("书签 : M #") + id, QStringLiteral("书签 : M #never-spooled")}));
+  EXPECT_EQ(queue->TaskCount(), 0);
+  EXPECT_EQ(log.filter(QStringLiteral("恢复打印任务：M|")).size(), 1);
 }
 
 TEST_F(PrintThreadTest, QueueOperations) {
