@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -506,6 +508,12 @@ int TOfflineData::refusedTaskCount() const {
 QStringList TOfflineData::loadedPrintRecords() const {
   QMutexLocker locker(&m_lock);
   return m_printRecords;
+}
+
+bool TOfflineData::HoldsPrintRecord(const QString& record) const {
+  QMutexLocker locker(&m_lock);
+  const QList<XmlElement>& items = list(kFilePrintRecord).children;
+  return std::any_of(items.cbegin(), items.cend(), [&record](const XmlElement& item) { return recordText(item) == record; });
 }
 
 QStringList TOfflineData::loadedUploadRecords() const {

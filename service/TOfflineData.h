@@ -93,6 +93,8 @@ public:
   [[nodiscard]] QList<UploadTask> loadedTasks() const;
   [[nodiscard]] int refusedTaskCount() const;
   [[nodiscard]] QStringList loadedPrintRecords() const;
+  // Whether the store holds this print record now (loaded or added since), by its text.
+  [[nodiscard]] bool HoldsPrintRecord(const QString& record) const;
   [[nodiscard]] QStringList loadedUploadRecords() const;
 
   // The offline tool removes what it has sent (first match, case-insensitive); true when found.

@@ -502,6 +502,16 @@ bool TRealTimeData::listsPhoto(const QString& fileName) const {
   return names(list(Files)) || (m_atLoad.children.size() == ListCount && names(m_atLoad.children[Files]));
 }
 
+bool TRealTimeData::listsPrintRecord(const QString& record) const {
+  QMutexLocker locker(&m_lock);
+  const auto names = [&record](const XmlElement& records) {
+    return std::any_of(records.children.cbegin(), records.children.cend(),
+                       [&record](const XmlElement& item) { return RealTimeItems::recordText(item) == record; });
+  };
+  return names(list(PrintRecords)) ||
+         (m_atLoad.children.size() == ListCount && names(m_atLoad.children[PrintRecords]));
+}
+
 QList<PhotoRecord> TRealTimeData::photos() const {
   QMutexLocker locker(&m_lock);
   return PhotosIn(list(Files));

@@ -129,6 +129,8 @@ public:
   // Whether the journal lists the photo stored under this name, now or as read at load
   // (recovery may not have put it back yet).
   [[nodiscard]] bool listsPhoto(const QString& fileName) const;
+  // The same for a print record, by its text.
+  [[nodiscard]] bool listsPrintRecord(const QString& record) const;
 
   // The lists as they are now, oldest first.
   [[nodiscard]] QList<PhotoRecord> photos() const;

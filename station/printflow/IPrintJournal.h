@@ -19,6 +19,9 @@ public:
   // (TRealTimeData::markPrintJobSubmitted). True when it may go: the mark is on disk, or the
   // job is not journaled at all; false keeps it waiting.
   virtual bool markSubmitted(const PrintTask& task, const QString& printer) = 0;
+  // Whether the journal holds this print record, now or as read at start: a record handed
+  // over before a restart is there (or was sent from there) and must not be handed over again.
+  [[nodiscard]] virtual bool holdsPrintRecord(const QString& record) const = 0;
 
 protected:
   IPrintJournal() = default;

@@ -10,6 +10,8 @@ public:
   virtual ~IPrintRecordSink() = default;
   virtual void addOnline(const QString& record) = 0;
   virtual void addOffline(const QString& record) = 0;
+  // Whether today's offline store holds the record already.
+  [[nodiscard]] virtual bool holdsOffline(const QString& record) const = 0;
 
 protected:
   IPrintRecordSink() = default;

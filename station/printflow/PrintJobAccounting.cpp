@@ -50,7 +50,11 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
   if (database != nullptr) {
     if (const auto accounted = database->accountedJob(task.JobId)) {
       if (!accounted->handed) {
-        handOver(accounted->record, config, account);
+        // Stopped between the hand-over and its flag, the record is in the journal or the
+        // offline store already; only one that never got there is handed over now.
+        if (!recordWaiting(accounted->record)) {
+          handOver(accounted->record, config, account);
+        }
         database->setRecordHanded(task.JobId);
       }
       log(QStringLiteral("打印照片：") + fileNo, kLogSucceeded + QStringLiteral("已记账"), true);
@@ -141,6 +145,11 @@ void PrintJobAccounting::accountPrintedJob(const PrintTask& task, int receiptMod
   }
 
   removeFromJournal(task);
+}
+
+bool PrintJobAccounting::recordWaiting(const QString& record) const {
+  return (m_setup.journal != nullptr && m_setup.journal->holdsPrintRecord(record)) ||
+         (m_setup.records != nullptr && m_setup.records->holdsOffline(record));
 }
 
 void PrintJobAccounting::removeFromJournal(const PrintTask& task) {

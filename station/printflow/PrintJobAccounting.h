@@ -49,6 +49,8 @@ private:
   // The print record to the service (online) or the offline store (offline).
   void handOver(const QString& record, const TClientConfig& config, const TUserInfo& account);
   void removeFromJournal(const PrintTask& task);
+  // The record waits in the journal or the offline store already.
+  [[nodiscard]] bool recordWaiting(const QString& record) const;
   void log(const QString& action, const QString& detail, bool success) const;
 
   Setup m_setup;

@@ -39,6 +39,7 @@ public:
   void recordPrintedJob(const PrintTask& task) override;
   // Print thread: true when the job may go to the spooler (marked on disk, or not journaled).
   bool markSubmitted(const PrintTask& task, const QString& printer) override;
+  [[nodiscard]] bool holdsPrintRecord(const QString& record) const override { return m_data.listsPrintRecord(record); }
 
   // The workers' added-callbacks: journal false for work recovery put back.
   void transferAdded(const UploadTask& task, bool journal);

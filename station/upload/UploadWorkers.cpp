@@ -69,6 +69,10 @@ void UploadWorkers::addOffline(const QString& record) {
   }
 }
 
+bool UploadWorkers::holdsOffline(const QString& record) const {
+  return m_options.offline != nullptr && m_options.offline->HoldsPrintRecord(record);
+}
+
 void UploadWorkers::queueUploadRecord(const QString& record, const QString& localFolder) {
   m_uploadRecords->Add(record, localFolder, true);
 }

@@ -45,6 +45,7 @@ public:
   // IPrintRecordSink
   void addOnline(const QString& record) override;
   void addOffline(const QString& record) override;
+  [[nodiscard]] bool holdsOffline(const QString& record) const override;
 
   void queueUploadRecord(const QString& record, const QString& localFolder);
   void queueUpload(const UploadTask& task);

@@ -190,6 +190,10 @@ TEST_F(OfflineDataTest, WhileTheToolHoldsTheFileTheStationSkipsItsSaveAndTheNext
   TOfflineData loaded(TFtpInfo{}, {}, {}, options());
   ASSERT_TRUE(loaded.Load(data->dataFile(), false));
   EXPECT_EQ(loaded.loadedPrintRecords(), (QStringList{kRecord, kRecord + QStringLiteral("2")}));
+  // Added since the load or loaded, the store knows a record it holds (and not one it refused).
+  EXPECT_TRUE(loaded.HoldsPrintRecord(kRecord + QStringLiteral("2")));
+  EXPECT_TRUE(data->HoldsPrintRecord(kRecord + QStringLiteral("2")));
+  EXPECT_FALSE(data->HoldsPrintRecord(kRecord + QStringLiteral("3")));
 }
 
 TEST_F(OfflineDataTest, EmptyAccountValuesAreFilledAtTheNextSave) {

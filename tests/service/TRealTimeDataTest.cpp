@@ -349,6 +349,30 @@ TEST_F(TRealTimeDataTest, OfTwoIdenticalRecordsOneSentRemovesOnlyTheNewest) {
   EXPECT_EQ(journal->removeUploadRecord(QStringLiteral("nope"), true), Change::NotFound);
 }
 
+// What was handed over before a restart stays known after the workers sent it: a photo and a
+// print record are found in the journal as read at start even once they left it.
+TEST_F(TRealTimeDataTest, APhotoOrRecordIsKnownNowAndAsReadAtStart) {
+  const QString record = QStringLiteral("mid=m&count=1&fileno=A1&type=0");
+  {
+    auto before = open();
+    before->journalPrintRecord(record, false);
+    ASSERT_EQ(before->journalPhoto(photo(QStringLiteral("a.jpg")), true), Change::Done);
+  }
+  auto journal = open();
+  EXPECT_EQ(journal->removePrintRecord(record, true), Change::Done);
+  EXPECT_EQ(journal->removePhoto(photo(QStringLiteral("a.jpg")).FileName), Change::Done);
+  EXPECT_TRUE(journal->listsPrintRecord(record));
+  EXPECT_TRUE(journal->listsPhoto(photo(QStringLiteral("a.jpg")).FileName));
+
+  const QString later = QStringLiteral("mid=m&count=1&fileno=B2&type=0");
+  journal->journalPrintRecord(later, false);
+  (void)journal->journalPhoto(photo(QStringLiteral("b.jpg")), false);
+  EXPECT_TRUE(journal->listsPrintRecord(later));
+  EXPECT_TRUE(journal->listsPhoto(photo(QStringLiteral("b.jpg")).FileName));
+  EXPECT_FALSE(journal->listsPrintRecord(QStringLiteral("mid=m&count=1&fileno=C3&type=0")));
+  EXPECT_FALSE(journal->listsPhoto(photo(QStringLiteral("c.jpg")).FileName));
+}
+
 TEST_F(TRealTimeDataTest, ADurableChangeIsOnDiskAtOnceAndOneThatCannotBeSavedSaysSo) {
   auto journal = open();
   EXPECT_EQ(journal->journalPrintRecord(QStringLiteral("mid=m&fileno=on-disk"), true), Change::Done);

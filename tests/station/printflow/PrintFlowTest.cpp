@@ -27,6 +27,7 @@ class RecordingRecords final : public IPrintRecordSink {
 public:
   void addOnline(const QString& record) override { online.append(record); }
   void addOffline(const QString& record) override { offline.append(record); }
+  [[nodiscard]] bool holdsOffline(const QString& record) const override { return offline.contains(record); }
   QStringList online;
   QStringList offline;
 };
@@ -40,7 +41,9 @@ public:
     submitted.append(task.JobId);
     return true;
   }
+  [[nodiscard]] bool holdsPrintRecord(const QString& record) const override { return records.contains(record); }
   QStringList removed;
+  QStringList records; // the print records it holds
   QStringList submitted;
 };
 
@@ -256,9 +259,27 @@ TEST_F(PrintFlowTest, AJobReportedAgainAfterARestartIsAccountedOnce) {
 }
 
 // The station stopped between the row and the hand-over of the record: the second report
-// hands the stored record over (once), without a second row.
-TEST_F(PrintFlowTest, ARecordNotHandedOverBeforeARestartGoesWithTheSecondReport) {
+// hands the stored record over (once), without a second row. Stopped after the hand-over but
+// before its flag, the record already waits in the journal or the offline store: not again.
+struct HandOverCase {
+  const char* name;
+  bool inJournal;
+  bool inOfflineStore;
+};
+
+void PrintTo(const HandOverCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordHandOverAfterRestart : public PrintFlowTest, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(RecordHandOverAfterRestart, TheRecordIsHandedOverOnce) {
+  const QString record = QStringLiteral("mid=M100&fileno=0010");
   RecordingJournal journal;
+  if (GetParam().inJournal) {
+    journal.records.append(record);
+  }
+  if (GetParam().inOfflineStore) {
+    records.offline.append(record);
+  }
   flow->setJournal(&journal);
   auto task = std::make_unique<PrintTask>();
   task->PhotoPath = home.writePhoto(QStringLiteral("A01"), QStringLiteral("0010"), Qt::darkCyan);
@@ -266,14 +287,19 @@ TEST_F(PrintFlowTest, ARecordNotHandedOverBeforeARestartGoesWithTheSecondReport)
   task->Copies = 1;
   LocalRecordDatabase::PrintRow row;
   row.FileNo = QStringLiteral("0010");
-  ASSERT_EQ(database->recordJobPrint(row, task->JobId, QStringLiteral("mid=M100&fileno=0010")),
+  ASSERT_EQ(database->recordJobPrint(row, task->JobId, record),
             LocalRecordDatabase::JobRowResult::Stored);
   flow->queue().AddTask(std::move(task), false);
   runPrintThread();
   EXPECT_EQ(printRows().size(), 1);
-  EXPECT_EQ(records.offline, QStringList{QStringLiteral("mid=M100&fileno=0010")});
+  EXPECT_EQ(records.offline, GetParam().inJournal ? QStringList() : QStringList{record});
   EXPECT_EQ(journal.removed.size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordHandOverAfterRestart,
+                         ::testing::Values(HandOverCase{"never handed over", false, false},
+                                           HandOverCase{"waiting in the journal", true, false},
+                                           HandOverCase{"waiting in the offline store", false, true}));
 
 TEST_F(PrintFlowTest, CancelledJobShowsCancelAndLeavesNoRecord) {
   addPhoto(QStringLiteral("0001"), 2, 1);
