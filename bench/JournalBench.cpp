@@ -1,7 +1,9 @@
 #include "ServicePaperSizeKey.h"
 #include "BenchCommands.h"
 
+#include "TOfflineData.h"
 #include "TRealTimeData.h"
+#include "UploadTask.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,11 +88,33 @@ double durableChange(TRealTimeData& journal, int samples) {
   return median(costs);
 }
 
+// An offline day's store with a transfer for every photo, as data.xml holds it.
+std::unique_ptr<TOfflineData> offlineDay(const QString& home, const QList<PhotoRecord>& photos) {
+  TOfflineData::Options options;
+  options.programFolder = home + u'/';
+  options.day = QDate(2024, 6, 1);
+  options.addLog = [](const QString&, const QString&, bool) {};
+  auto store = std::make_unique<TOfflineData>(TFtpInfo{}, QString(), QStringLiteral("20240001"), options);
+  for (const PhotoRecord& photo : photos) {
+    UploadTask task;
+    task.LocalFile = photo.FileName;
+    task.FileName = QFileInfo(photo.FileName).fileName();
+    task.DestPath = QStringLiteral("uploads/") + photo.Folder;
+    task.DestFile = task.DestPath + u'/' + task.FileName;
+    task.Frame = photo.FrameName;
+    task.Scale = 50;
+    task.ColorIndex = photo.ColorIndex;
+    (void)store->AddFileTransfer(task, false, false);
+  }
+  return store;
+}
+
 } // namespace
 
 // The journal's costs on this machine's disk: the state writer's pass over a day of PHOTOS
-// photos (FileList rebuilt, the journal saved durably) and one durable change of the kind that
-// hands work over, once with a journal of pending work only and once with the day's photos in it.
+// photos (FileList rebuilt and the journal saved durably; the offline store's items refreshed
+// and data.xml written, as on an offline day) and one durable change of the kind that hands
+// work over, once with a journal of pending work only and once with the day's photos in it.
 int runJournalBench(const QStringList& arguments) {
   int photoCount = 10000;
   int samples = 21;
@@ -121,14 +145,29 @@ int runJournalBench(const QStringList& arguments) {
   }
   const double smallChange = durableChange(journal, samples);
 
-  const QList<PhotoRecord> photos = dayOfPhotos(home.path(), photoCount);
+  QList<PhotoRecord> photos = dayOfPhotos(home.path(), photoCount);
+  const std::unique_ptr<TOfflineData> store = offlineDay(home.path(), photos);
+  store->SaveIfChanged();
   std::vector<double> passes;
   std::vector<double> passCpu;
+  std::vector<double> storeParts;
   QElapsedTimer timer;
+  QElapsedTimer storeTimer;
   for (int i = 0; i < samples; ++i) {
+    // The writer runs after a change: one photo printed since the last pass.
+    photos[i % photos.size()].Printered = !photos[i % photos.size()].Printered;
     timer.start();
     const double cpuStart = threadCpuMs();
     journal.replacePhotos(photos);
+    storeTimer.start();
+    const QDateTime storeWritten = QFileInfo(store->dataFile()).lastModified();
+    store->RefreshFileTransfers(photos);
+    store->SaveIfChanged();
+    storeParts.push_back(double(storeTimer.nsecsElapsed()) / 1e6);
+    if (QFileInfo(store->dataFile()).lastModified() == storeWritten) {
+      std::fputs("journal: data.xml was not written\n", stderr);
+      return 1;
+    }
     if (!journal.save()) {
       std::fputs("journal: the state writer's save failed\n", stderr);
       return 1;
@@ -143,9 +182,11 @@ int runJournalBench(const QStringList& arguments) {
     return 1;
   }
   const qint64 bytes = QFileInfo(journal.path()).size();
-  std::printf("state writer pass, %d photos (journal only, %.1f MB, durable): median %.1f ms, of it %.1f ms on the "
-              "processor (target <= 100 ms)\n",
-              photoCount, double(bytes) / 1e6, median(passes), median(passCpu));
+  const qint64 storeBytes = QFileInfo(store->dataFile()).size();
+  std::printf("state writer pass, %d photos (journal %.1f MB durable + data.xml %.1f MB with %d transfers): median "
+              "%.1f ms (data.xml %.1f ms), of it %.1f ms on the processor (target <= 100 ms)\n",
+              photoCount, double(bytes) / 1e6, double(storeBytes) / 1e6, store->fileTransferCount(), median(passes),
+              median(storeParts), median(passCpu));
   std::printf("single durable change, 20 pending records: median %.2f ms (target <= 5 ms)\n", smallChange);
   std::printf("single durable change, 20 pending records and %d photos: median %.2f ms\n", photoCount, bigChange);
   return 0;

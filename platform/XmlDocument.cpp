@@ -132,6 +132,31 @@ void writeElement(QXmlStreamWriter& writer, const XmlElement& element) {
   writer.writeEndElement();
 }
 
+constexpr int kIndent = 2;
+// Stands for the reused child while the rest is written; no document of ours has it.
+constexpr char kReusedPlaceholder[] = "ortivo-reused-child-placeholder";
+
+QString body(const XmlElement& root) {
+  QString text;
+  QXmlStreamWriter writer(&text);
+  writer.setAutoFormatting(true);
+  writer.setAutoFormattingIndent(kIndent);
+  writeElement(writer, root);
+  return text;
+}
+
+QByteArray header(XmlEncoding encoding) {
+  return encoding == XmlEncoding::Utf8 ? QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n")
+                                       : QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n");
+}
+
+// Element names are ASCII; only text and attribute values can need references, and a numeric
+// reference is valid in both. Both encodings go character by character, so parts encoded
+// apart join into the whole.
+QByteArray encodeBody(const QString& text, XmlEncoding encoding) {
+  return encoding == XmlEncoding::Utf8 ? text.toUtf8() : TextCodec::toGbkWithCharRefs(text);
+}
+
 } // namespace
 
 namespace Xml {
@@ -185,17 +210,44 @@ std::optional<XmlElement> readFile(const QString& path, QString* error) {
 }
 
 QByteArray serialize(const XmlElement& root, XmlEncoding encoding) {
-  QString body;
-  QXmlStreamWriter writer(&body);
-  writer.setAutoFormatting(true);
-  writer.setAutoFormattingIndent(2);
-  writeElement(writer, root);
-  if (encoding == XmlEncoding::Utf8) {
-    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n") + body.toUtf8();
+  return header(encoding) + encodeBody(body(root), encoding);
+}
+
+QByteArray serializeReusing(const XmlElement& root, XmlEncoding encoding, qsizetype index, ReusedChild& cache) {
+  const XmlElement& child = root.children.at(index);
+  const bool unchanged = cache.children.constData() == child.children.constData() &&
+                         cache.children.size() == child.children.size() && !cache.bytes.isEmpty() &&
+                         cache.name == child.name && cache.attributes == child.attributes && cache.text == child.text;
+  if (!unchanged) {
+    // Written alone below an empty root it is indented as in the document; what stands
+    // between the root's tags is its text there.
+    XmlElement alone;
+    alone.name = root.name;
+    alone.children.append(child);
+    const QString text = body(alone);
+    // The writer begins with a line break when no document start was written.
+    const QString start = QStringLiteral("\n<") + root.name + u'>';
+    const QString end = QStringLiteral("\n</") + root.name + u'>';
+    if (!text.startsWith(start) || !text.endsWith(end)) {
+      return serialize(root, encoding);
+    }
+    cache.name = child.name;
+    cache.attributes = child.attributes;
+    cache.text = child.text;
+    cache.children = child.children;
+    cache.bytes = encodeBody(text.mid(start.size(), text.size() - start.size() - end.size()), encoding);
   }
-  // Element names are ASCII; only text and attribute values can need references,
-  // and a numeric reference is valid in both.
-  return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n") + TextCodec::toGbkWithCharRefs(body);
+  XmlElement shell = root;
+  shell.children[index] = XmlElement{QString::fromLatin1(kReusedPlaceholder), {}, {}, {}};
+  const QString text = body(shell);
+  const QString placeholder = QStringLiteral("\n%1<%2/>")
+                                  .arg(QString(kIndent, u' '), QString::fromLatin1(kReusedPlaceholder));
+  const qsizetype at = text.indexOf(placeholder);
+  if (at < 0 || text.indexOf(placeholder, at + 1) >= 0) {
+    return serialize(root, encoding);
+  }
+  return header(encoding) + encodeBody(text.left(at), encoding) + cache.bytes +
+         encodeBody(text.mid(at + placeholder.size()), encoding);
 }
 
 bool writeFile(const QString& path, const XmlElement& root, XmlEncoding encoding) {

@@ -38,6 +38,22 @@ namespace Xml {
 [[nodiscard]] std::optional<XmlElement> readFile(const QString& path, QString* error = nullptr);
 
 [[nodiscard]] QByteArray serialize(const XmlElement& root, XmlEncoding encoding);
+
+// One child of the root as it was last written, kept to be written again while it has not
+// changed: the journal's photo list holds thousands of items and is written again with every
+// small change to the other lists. It shares the child's item list, so any change to the
+// items (which detaches that list) shows as a different list.
+struct ReusedChild {
+  QString name;
+  QList<std::pair<QString, QString>> attributes;
+  QString text;
+  QList<XmlElement> children;
+  QByteArray bytes; // encoded, from the line break before its start tag to its end tag
+};
+// The same bytes as serialize, with root.children[index] taken from the cache when unchanged
+// (and the cache renewed when not).
+[[nodiscard]] QByteArray serializeReusing(const XmlElement& root, XmlEncoding encoding, qsizetype index,
+                                          ReusedChild& cache);
 // Written atomically; false when the file cannot be written.
 bool writeFile(const QString& path, const XmlElement& root, XmlEncoding encoding);
 

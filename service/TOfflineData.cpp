@@ -1,5 +1,7 @@
 #include "TOfflineData.h"
 
+#include "PhotoRecord.h"
+
 #include "AtomicFile.h"
 #include "OfflineScramble.h"
 #include "ProgramFolder.h"
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <QFileInfo>
@@ -447,15 +450,32 @@ TOfflineData::SaveResult TOfflineData::saveLocked(const QString& path, bool copy
   return SaveResult::Written;
 }
 
-void TOfflineData::RefreshFileTransfer(const QString& fileName, bool printed, const QString& frameName, int colorIndex) {
+void TOfflineData::RefreshFileTransfers(const QList<PhotoRecord>& photos) {
+  // One pass over each list: a day of thousands of photos and items is refreshed on every
+  // state-writer run.
+  QHash<QString, const PhotoRecord*> byName;
+  byName.reserve(photos.size());
+  for (const PhotoRecord& photo : photos) {
+    byName.insert(QFileInfo(photo.FileName).fileName(), &photo);
+  }
+  const QString pflag = QStringLiteral("pflag");
+  const QString frame = QStringLiteral("Frame");
+  const QString colorIndex = QStringLiteral("ColorIndex");
   QMutexLocker locker(&m_lock);
   for (XmlElement& item : list(kFileTransInfo).children) {
-    if (item.attribute(QStringLiteral("FileName")) == fileName) {
-      item.setAttribute(QStringLiteral("pflag"), printed ? QStringLiteral("1") : QStringLiteral("0"));
-      item.setAttribute(QStringLiteral("Frame"), QFileInfo(frameName).fileName());
-      item.setAttribute(QStringLiteral("ColorIndex"), QString::number(colorIndex));
-      m_unsaved = true;
+    const PhotoRecord* photo = byName.value(item.attribute(QStringLiteral("FileName")));
+    if (photo == nullptr) {
+      continue;
     }
+    const auto refresh = [this, &item](const QString& name, const QString& value) {
+      if (item.attribute(name) != value) {
+        item.setAttribute(name, value);
+        m_unsaved = true;
+      }
+    };
+    refresh(pflag, photo->Printered ? QStringLiteral("1") : QStringLiteral("0"));
+    refresh(frame, QFileInfo(photo->FrameName).fileName());
+    refresh(colorIndex, QString::number(photo->ColorIndex));
   }
 }
 

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+struct PhotoRecord;
+
 // The day's offline store: what the station would have sent to the service while it was
 // offline, kept in "data.xml" (UTF-8) in one folder per day together with copies of the photos
 // and their frames and the offline upload tool, so the folder can be carried to a computer
@@ -78,8 +80,9 @@ public:
   bool addUploadRecord(const QString& record) override;
   bool addFileTransfer(const UploadTask& task) override;
 
-  // The state writer's refresh of a photo's item (by FileName) from the photo list.
-  void RefreshFileTransfer(const QString& fileName, bool printed, const QString& frameName, int colorIndex);
+  // The state writer's refresh of the photos' items (by file name) from the photo list: pflag,
+  // Frame and ColorIndex. Only a value that changed makes the next SaveIfChanged write.
+  void RefreshFileTransfers(const QList<PhotoRecord>& photos);
 
   [[nodiscard]] int fileTransferCount() const;
   [[nodiscard]] int printRecordCount() const;

@@ -401,7 +401,8 @@ bool TRealTimeData::save() {
   {
     QMutexLocker locker(&m_lock);
     generation = m_generation;
-    bytes = Xml::serialize(m_root, XmlEncoding::Gb2312);
+    // Most saves hand one small item over; the day's photos are written as they were last time.
+    bytes = Xml::serializeReusing(m_root, XmlEncoding::Gb2312, Files, m_photosWritten);
   }
   QMutexLocker saveLocker(&m_saveLock);
   if (generation <= m_savedGeneration) {

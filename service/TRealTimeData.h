@@ -163,6 +163,7 @@ private:
   bool m_recoveryPending = false;
   bool m_photosAwaitRecovery = false; // the photos read at load are not yet back in the list
   XmlElement m_atLoad;                 // the document as read at load, for recovery
+  Xml::ReusedChild m_photosWritten;    // the photo list as last written, while it is unchanged
   bool m_loginAtLoad = false;
   QList<GroupSummary> m_groups;
   QString m_setAside;

@@ -57,12 +57,7 @@ std::unique_ptr<TUpdateRealTime> makeStateWriter(TfrmMain& window, StationJourna
   writer.journal = &journal.data();
   writer.photoSnapshot = [&window] { return photoSnapshot(window); };
   if (const std::shared_ptr<TOfflineData> store = window.offline().store) {
-    writer.refreshOfflineStore = [store](const QList<PhotoRecord>& photos) {
-      for (const PhotoRecord& photo : photos) {
-        store->RefreshFileTransfer(QFileInfo(photo.FileName).fileName(), photo.Printered, photo.FrameName,
-                                   photo.ColorIndex);
-      }
-    };
+    writer.refreshOfflineStore = [store](const QList<PhotoRecord>& photos) { store->RefreshFileTransfers(photos); };
     // Only a store that changed is written, so an online day leaves no data.xml behind.
     writer.saveOfflineStore = [store] { store->SaveIfChanged(); };
   }

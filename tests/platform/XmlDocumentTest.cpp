@@ -75,3 +75,51 @@ TEST(XmlDocument, PrefixOfABrokenDocumentKeepsTheElementsBeforeTheBreak) {
   EXPECT_FALSE(Xml::parse(whole.left(whole.size() - 3)).has_value());
   EXPECT_FALSE(Xml::parsePrefix("garbage", &complete).has_value());
 }
+
+// A document written with one child reused is the document written whole, byte for byte, in
+// both encodings, wherever the child stands; a change inside the child is always written.
+TEST(XmlDocument, AReusedChildWritesTheSameBytesAndNeverAStaleOne) {
+  const auto document = [](qsizetype listAt) {
+    XmlElement root{QStringLiteral("RealTime"), {}, {}, {}};
+    QStringList names{QStringLiteral("Recover"), QStringLiteral("TransInfo"), QStringLiteral("PrintRecord")};
+    names.insert(listAt, QStringLiteral("FileList"));
+    for (const QString& name : names) {
+      XmlElement& child = root.addChild(name);
+      if (name == QLatin1String("Recover")) {
+        child.setAttribute(QStringLiteral("NeedRecover"), QStringLiteral("1"));
+      }
+    }
+    XmlElement& list = root.children[listAt];
+    for (const QString& value : {QStringLiteral("海边.png"), QStringLiteral("a\nb\tc"), QStringLiteral("<&>\"' 😀"),
+                                 QString()}) {
+      XmlElement& item = list.addChild(QStringLiteral("Item"));
+      item.setAttribute(QStringLiteral("FileName"), QStringLiteral("/照片/") + value);
+      item.setAttribute(QStringLiteral("Frame"), value);
+    }
+    list.children[1].text = QStringLiteral("line\nnext");
+    list.children[2].addChild(QStringLiteral("Extracost")).setAttribute(QStringLiteral("Name"), QStringLiteral("钥匙扣"));
+    root.children[listAt == 0 ? 1 : 0].addChild(QStringLiteral("Item")).setAttribute(QStringLiteral("x"), QStringLiteral("1"));
+    return root;
+  };
+  for (const XmlEncoding encoding : {XmlEncoding::Gb2312, XmlEncoding::Utf8}) {
+    for (const qsizetype at : {qsizetype(0), qsizetype(1), qsizetype(3)}) {
+      SCOPED_TRACE(testing::Message() << "encoding " << int(encoding) << ", list at " << at);
+      XmlElement root = document(at);
+      Xml::ReusedChild cache;
+      EXPECT_EQ(Xml::serializeReusing(root, encoding, at, cache), Xml::serialize(root, encoding));
+      ASSERT_FALSE(cache.bytes.isEmpty()) << "written whole, not reused";
+      const char* written = cache.bytes.constData();
+
+      root.children[at == 0 ? 1 : 0].addChild(QStringLiteral("Item")); // a sibling changed
+      EXPECT_EQ(Xml::serializeReusing(root, encoding, at, cache), Xml::serialize(root, encoding));
+      EXPECT_EQ(cache.bytes.constData(), written) << "the unchanged list was written anew";
+
+      root.children[at].children[3].setAttribute(QStringLiteral("Frame"), QStringLiteral("金色.png"));
+      EXPECT_EQ(Xml::serializeReusing(root, encoding, at, cache), Xml::serialize(root, encoding));
+      root.children[at].setAttribute(QStringLiteral("Count"), QStringLiteral("4"));
+      EXPECT_EQ(Xml::serializeReusing(root, encoding, at, cache), Xml::serialize(root, encoding));
+      root.children[at].children.clear();
+      EXPECT_EQ(Xml::serializeReusing(root, encoding, at, cache), Xml::serialize(root, encoding));
+    }
+  }
+}

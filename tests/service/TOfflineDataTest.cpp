@@ -6,6 +6,7 @@
 #include "StoreUploadTask.h"
 #include "StoreFolderPaths.h"
 #include "TOfflineData.h"
+#include "PhotoRecord.h"
 #include "XmlDocument.h"
 
 #include <QDir>
@@ -194,6 +195,38 @@ TEST_F(OfflineDataTest, WhileTheToolHoldsTheFileTheStationSkipsItsSaveAndTheNext
   EXPECT_TRUE(loaded.HoldsPrintRecord(kRecord + QStringLiteral("2")));
   EXPECT_TRUE(data->HoldsPrintRecord(kRecord + QStringLiteral("2")));
   EXPECT_FALSE(data->HoldsPrintRecord(kRecord + QStringLiteral("3")));
+}
+
+// The state writer refreshes the photos' items on every run: the items of listed photos take
+// their printed flag, frame and colour, others stay; an unchanged store is not written again.
+TEST_F(OfflineDataTest, TheStateWritersRefreshWritesOnlyWhatChanged) {
+  auto data = store();
+  ASSERT_TRUE(data->addFileTransfer(photoTask(QStringLiteral("0001.jpg"), "a")));
+  ASSERT_TRUE(data->addFileTransfer(photoTask(QStringLiteral("0002.jpg"), "b")));
+  PhotoRecord printed;
+  printed.FileName = m_program + QStringLiteral("Photo/demo20240601001/0001.jpg");
+  printed.Printered = true;
+  printed.FrameName = m_program + QStringLiteral("Frames/sea.png");
+  printed.ColorIndex = -1;
+  PhotoRecord unlisted;
+  unlisted.FileName = m_program + QStringLiteral("Photo/demo20240601001/0009.jpg");
+
+  data->RefreshFileTransfers({printed, unlisted});
+  data->SaveIfChanged();
+  const auto root = Xml::readFile(data->dataFile());
+  ASSERT_TRUE(root);
+  const XmlElement& first = root->children[2].children.value(0);
+  EXPECT_EQ(first.attribute(QStringLiteral("pflag")), QStringLiteral("1"));
+  EXPECT_EQ(first.attribute(QStringLiteral("Frame")), QStringLiteral("sea.png"));
+  EXPECT_EQ(first.attribute(QStringLiteral("ColorIndex")), QStringLiteral("-1"));
+  const XmlElement& second = root->children[2].children.value(1);
+  EXPECT_EQ(second.attribute(QStringLiteral("pflag")), QStringLiteral("0"));
+  EXPECT_EQ(second.attribute(QStringLiteral("ColorIndex")), QStringLiteral("2"));
+
+  QFile::remove(data->dataFile());
+  data->RefreshFileTransfers({printed, unlisted});
+  data->SaveIfChanged();
+  EXPECT_FALSE(QFile::exists(data->dataFile())) << "written again though nothing changed";
 }
 
 TEST_F(OfflineDataTest, EmptyAccountValuesAreFilledAtTheNextSave) {
