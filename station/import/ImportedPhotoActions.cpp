@@ -9,6 +9,7 @@
 #include "ImportInfo.h"
 #include "import/ImportTexts.h"
 #include "import/ImportedSource.h"
+#include "shell/UploadProgressPanel.h"
 #include "PhotoList.h"
 #include "PhotoRecord.h"
 #include "PhotoStoreNames.h"
@@ -86,7 +87,7 @@ void ImportedPhotoActions::log(const QString& action, bool success, const QStrin
 
 void ImportedPhotoActions::updateTransferMaximum() const {
   if (m_window.pbFTPTrans && m_handOvers.uploadQueueLength) {
-    m_window.pbFTPTrans->setMaximum(m_handOvers.uploadQueueLength());
+    UploadProgressPanel::setOverallMaximum(m_window.pbFTPTrans, m_handOvers.uploadQueueLength());
   }
 }
 

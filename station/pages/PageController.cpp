@@ -1,4 +1,5 @@
 #include "pages/PageController.h"
+#include "shell/UploadProgressPanel.h"
 
 #include "ClientConfig.h"
 #include "Delay.h"
@@ -343,7 +344,7 @@ void PageController::deleteSelected() {
   setEnabled(m_ui.pnlAdjust, false);
   removePhotos(true);
   if (ClientConfig().FTPUploadMode != 0 && m_ui.pbFTPTrans != nullptr && m_hooks.ftpQueueLength) {
-    m_ui.pbFTPTrans->setMaximum(m_hooks.ftpQueueLength());
+    UploadProgressPanel::setOverallMaximum(m_ui.pbFTPTrans, m_hooks.ftpQueueLength());
   }
 }
 
@@ -352,7 +353,7 @@ void PageController::deleteByKey(bool wholeGroup) {
   setEnabled(m_ui.pnlAdjust, false);
   removePhotos(!wholeGroup);
   if (ClientConfig().FTPUploadMode != 0 && m_ui.pbFTPTrans != nullptr && m_hooks.ftpQueueLength) {
-    m_ui.pbFTPTrans->setMaximum(m_hooks.ftpQueueLength());
+    UploadProgressPanel::setOverallMaximum(m_ui.pbFTPTrans, m_hooks.ftpQueueLength());
   }
 }
 

@@ -1,4 +1,5 @@
 #include "printflow/PrintFlowInstaller.h"
+#include "shell/UploadProgressPanel.h"
 
 #include "ClientConfig.h"
 #include "ComposerPhotoJobPrinter.h"
@@ -191,7 +192,7 @@ void fillImportHandOvers(TfrmMain& window, PrintFlow& flow) {
   hooks.uploadRemovedPhoto = [import](PhotoRecord& photo) { import->uploadRules().photoRemoved(photo); };
   hooks.updateFtpProgressMaximum = [import, bar = window.ui().right.pbFTPTrans] {
     if (import->handOvers().uploadQueueLength) {
-      bar->setMaximum(import->handOvers().uploadQueueLength());
+      UploadProgressPanel::setOverallMaximum(bar, import->handOvers().uploadQueueLength());
     }
   };
   hooks.removePrintedPhoto = [&flow](int photoIndex) {

@@ -3,6 +3,7 @@
 #include "NameTables.h"
 #include "shell/StationStatusBar.h"
 
+#include <QLabel>
 #include <QStringList>
 
 namespace {
@@ -91,6 +92,8 @@ void PrinterStatusDisplay::show(const TPrinterBindings& bindings, const QMap<QSt
                                 int warningCount) {
   const PrinterStatusLine line = BuildPrinterStatusLine(bindings, states, warningCount);
   if (m_statusBar != nullptr) {
+    // Marked rich text: a line without a warning has no tag, and its spacing would show as "&nbsp;".
+    m_statusBar->panelLabel(StatusPanel::Spare)->setTextFormat(Qt::RichText);
     m_statusBar->setPanelText(StatusPanel::Spare, line.html);
   }
   QSet<QString> stillLow;

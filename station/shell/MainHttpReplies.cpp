@@ -1,4 +1,5 @@
 #include "shell/MainHttpReplies.h"
+#include "shell/UploadProgressPanel.h"
 
 #include "AccountLogin.h"
 #include "ClientConfig.h"
@@ -102,7 +103,7 @@ void MainHttpReplies::followLogin(bool pauseFirst) {
   if (m_state.resumeAfterLogin) {
     m_state.resumeAfterLogin = false;
     if (m_hooks.pendingUploadCount) {
-      m_ui.right.pbFTPTrans->setMaximum(qMax(1, m_hooks.pendingUploadCount()));
+      UploadProgressPanel::setOverallMaximum(m_ui.right.pbFTPTrans, m_hooks.pendingUploadCount());
     }
     if (m_hooks.startRecovery) {
       m_hooks.startRecovery();

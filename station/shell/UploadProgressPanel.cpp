@@ -25,8 +25,12 @@ void UploadProgressPanel::advanceOverall() {
   m_overall->setValue(next >= m_overall->maximum() ? 0 : next);
 }
 
-void UploadProgressPanel::setOverallMaximum(int queueLength) {
-  m_overall->setMaximum(qMax(1, queueLength));
+void UploadProgressPanel::setOverallMaximum(int queueLength) { setOverallMaximum(m_overall, queueLength); }
+
+void UploadProgressPanel::setOverallMaximum(QProgressBar* overall, int queueLength) {
+  if (overall != nullptr) {
+    overall->setMaximum(qMax(1, queueLength));
+  }
 }
 
 void UploadProgressPanel::reset() {

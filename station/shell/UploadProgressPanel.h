@@ -19,6 +19,9 @@ public:
   // One upload finished; the bar starts again from 0 once it is full.
   void advanceOverall();
   void setOverallMaximum(int queueLength);
+  // The overall bar's maximum for a queue of this length; an empty queue keeps it at 1, since a
+  // bar whose maximum is 0 runs as a busy indicator for as long as it stays so.
+  static void setOverallMaximum(QProgressBar* overall, int queueLength);
   void reset();
 
 private:

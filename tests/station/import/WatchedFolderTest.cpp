@@ -8,6 +8,7 @@
 
 #include "OperationLog.h"
 
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -208,6 +209,21 @@ TEST_F(WatchedFolderTest, ACorruptFileIsLoggedOnceAndSkipped) {
   EXPECT_EQ(logged.filter(QStringLiteral("broken.jpg")).size(), 1);
   EXPECT_EQ(UserInfoSnapshot().FileID, 42) << "the broken file took no number";
   EXPECT_TRUE(filesIn(home(QStringLiteral("Photo"))).isEmpty());
+}
+
+// A watched photo imported while nothing waits for upload (offline, or uploads off) leaves the
+// overall upload bar idle, not running as a busy indicator.
+TEST_F(WatchedFolderTest, AnEmptyUploadQueueLeavesTheUploadBarIdle) {
+  QProgressBar bar;
+  ImportWindow window;
+  window.pbFTPTrans = &bar;
+  ImportHandOvers handOvers;
+  handOvers.uploadQueueLength = [] { return 0; };
+  controller = std::make_unique<ImportController>(window, &pages, handOvers, logging, options);
+  controller->applyMonitorSettings();
+  writeJpeg(watched + QStringLiteral("/IMG_1.JPG"));
+  ASSERT_TRUE(waitUntil([] { return PhotoList().size() == 1; }));
+  EXPECT_EQ(bar.maximum(), 1);
 }
 
 // The station restarts with a watched photo's source still in the folder: a rescan of the

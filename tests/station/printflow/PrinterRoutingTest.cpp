@@ -12,6 +12,7 @@
 #include "printflow/PrinterStatusLine.h"
 #include "shell/StationStatusBar.h"
 
+#include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSet>
@@ -113,6 +114,13 @@ TEST(PrinterStatusDisplay, WarnsOncePerPrinterAndPaper) {
   display.show(bindings, {{QStringLiteral("A"), healthy(19)}}, 20);
   EXPECT_EQ(log.size(), 2);
   EXPECT_TRUE(bar.panelText(StatusPanel::Spare).contains(QStringLiteral("余量低")));
+
+  // Two papers and no warning: the spacing between them is markup, never shown as text.
+  bindings[1].Printers = {QStringLiteral("B")};
+  display.show(bindings, {{QStringLiteral("A"), healthy(200)}, {QStringLiteral("B"), healthy(200)}}, 20);
+  const QLabel* panel = bar.panelLabel(StatusPanel::Spare);
+  ASSERT_TRUE(panel->text().contains(QStringLiteral("&nbsp;")));
+  EXPECT_EQ(panel->textFormat(), Qt::RichText);
 }
 
 // The print commands on two queues of a private cupsd bound to A6; their test backend reports
