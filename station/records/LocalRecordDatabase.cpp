@@ -37,8 +37,6 @@ const char* const kCreateTables[] = {
     "create index if not exists print_time on print(PrintDateTime)",
     "create index if not exists print_day on print(PrintDate, Type)",
     "create index if not exists upload_date on upload(Date)",
-    // Each print marks its photo printed by file number.
-    "create index if not exists upload_fileno on upload(fileno)",
     "create index if not exists scrap_date on Scrap(Date)",
     // One entry per accounted print job: a job reported again after a restart is known by it.
     "create table if not exists AccountedJob(JobId text primary key not null, Record text not null,"
@@ -188,8 +186,10 @@ QSet<QString> LocalRecordDatabase::printedToday(const QStringList& photoPaths) c
 }
 
 bool LocalRecordDatabase::insertUpload(const UploadRow& row) {
-  return execute(QStringLiteral("insert into upload(mid,fileurl,fileno,Date,Download,pflag) values (?,?,?,?,0,0)"),
-                 {row.mid, row.fileurl, row.fileno, row.Date}, QStringLiteral("upload row ") + row.fileno);
+  // A photo imported again under its number after a crash keeps its one row.
+  return execute(QStringLiteral("insert into upload(mid,fileurl,fileno,Date,Download,pflag) select ?,?,?,?,0,0 "
+                                "where not exists (select 1 from upload where fileno = ?)"),
+                 {row.mid, row.fileurl, row.fileno, row.Date, row.fileno}, QStringLiteral("upload row ") + row.fileno);
 }
 
 LocalRecordDatabase::SourceFile LocalRecordDatabase::SourceFile::of(const QString& path) {

@@ -237,6 +237,11 @@ TEST_F(ImportBatchRunTest, ASourceWhoseImportACrashCutShortIsNeverStoredTwice) {
   };
   pendingFor(QStringLiteral("a"), 7);
   pendingFor(QStringLiteral("b"), 8);
+  {
+    LocalRecordDatabase database(s.dataFolder); // the killed run had written a's upload row
+    ASSERT_TRUE(database.insertUpload({QStringLiteral("M"), QStringLiteral("ABCD240612000001"), QStringLiteral("a"),
+                                       QStringLiteral("2024-06-12 10:00:00")}));
+  }
   s.journalListsPhoto = [&](const QString& path) { return path == folderPath + QStringLiteral("b.jpg"); };
   const int fileIdBefore = int(UserInfoSnapshot().FileID);
 
@@ -249,6 +254,10 @@ TEST_F(ImportBatchRunTest, ASourceWhoseImportACrashCutShortIsNeverStoredTwice) {
   EXPECT_FALSE(QFile::exists(card + QStringLiteral("/b.jpg")));
   EXPECT_EQ(filesIn(folderPath), QStringList({QStringLiteral("a.jpg"), QStringLiteral("a_t.jpg"), QStringLiteral("b.jpg")}));
   EXPECT_EQ(filesIn(home(QStringLiteral("Photo/") + s.batchFolder)), QStringList());
+  LocalRecordDatabase db(s.dataFolder);
+  QSqlQuery rows(QSqlDatabase::database(db.connectionName()));
+  ASSERT_TRUE(rows.exec(QStringLiteral("select count(*) from upload where fileno = 'a'")) && rows.next());
+  EXPECT_EQ(rows.value(0).toInt(), 1) << "a second upload row for the photo";
 }
 
 TEST_F(ImportBatchRunTest, UploadRowsStoreNamesWithQuotesExactly) {
