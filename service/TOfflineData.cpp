@@ -284,7 +284,14 @@ bool TOfflineData::AddFileTransfer(const UploadTask& task, bool copyTool, bool s
     }
   }
   QMutexLocker locker(&m_lock);
-  XmlElement& item = list(kFileTransInfo).addChild(kItem);
+  // A photo's transfer is listed once: the same transfer handed over again (the photo imported
+  // again under its name after a crash, or its newer framing) takes the place of the first.
+  QList<XmlElement>& items = list(kFileTransInfo).children;
+  const auto same = std::find_if(items.begin(), items.end(), [&task](const XmlElement& listed) {
+    return listed.attribute(QStringLiteral("FileName")) == task.FileName &&
+           listed.attribute(QStringLiteral("DestFile")) == task.DestFile;
+  });
+  XmlElement& item = same != items.end() ? *same : list(kFileTransInfo).addChild(kItem);
   item.attributes = {
       {QStringLiteral("LocalFile"), *relative},
       {QStringLiteral("Frame"), frameName},
@@ -328,7 +335,11 @@ bool TOfflineData::AddPrintRecord(const QString& record, bool copyTool, bool sav
 
 bool TOfflineData::AddUploadRecord(const QString& record, bool copyTool, bool saveNow) {
   QMutexLocker locker(&m_lock);
-  appendRecord(kUploadFileRecord, record);
+  // One record per photo and state: the same record handed over again (the photo imported again
+  // under its name after a crash) would reach the service twice.
+  if (!holdsRecordLocked(kUploadFileRecord, record)) {
+    appendRecord(kUploadFileRecord, record);
+  }
   if (saveNow) {
     (void)saveLocked(dataFile(), copyTool, false);
   }
@@ -364,7 +375,9 @@ bool TOfflineData::addPrintRecord(const QString& record) {
 bool TOfflineData::addUploadRecord(const QString& record) {
   return handOver(
       [&] {
-        appendRecord(kUploadFileRecord, record);
+        if (!holdsRecordLocked(kUploadFileRecord, record)) {
+          appendRecord(kUploadFileRecord, record);
+        }
         return true;
       },
       kUploadFileRecord);
@@ -532,7 +545,11 @@ QStringList TOfflineData::loadedPrintRecords() const {
 
 bool TOfflineData::HoldsPrintRecord(const QString& record) const {
   QMutexLocker locker(&m_lock);
-  const QList<XmlElement>& items = list(kFilePrintRecord).children;
+  return holdsRecordLocked(kFilePrintRecord, record);
+}
+
+bool TOfflineData::holdsRecordLocked(const QString& listName, const QString& record) const {
+  const QList<XmlElement>& items = list(listName).children;
   return std::any_of(items.cbegin(), items.cend(), [&record](const XmlElement& item) { return recordText(item) == record; });
 }
 

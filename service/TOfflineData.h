@@ -119,6 +119,7 @@ public:
 
 private:
   XmlElement& list(const QString& name);
+  [[nodiscard]] bool holdsRecordLocked(const QString& listName, const QString& record) const;
   [[nodiscard]] const XmlElement& list(const QString& name) const;
   XmlElement& appendRecord(const QString& listName, const QString& record);
   SaveResult saveLocked(const QString& path, bool copyTool, bool clear);

@@ -197,6 +197,28 @@ TEST_F(OfflineDataTest, WhileTheToolHoldsTheFileTheStationSkipsItsSaveAndTheNext
   EXPECT_FALSE(data->HoldsPrintRecord(kRecord + QStringLiteral("3")));
 }
 
+// A photo imported again under its name after a crash hands its upload record and transfer
+// over a second time: the store keeps one of each (a second record would reach the service
+// twice), while two identical print records stay two sales.
+TEST_F(OfflineDataTest, APhotosUploadRecordAndTransferAreListedOnce) {
+  auto data = store();
+  const QString record = QStringLiteral("fileurl=uploads/a/0001.jpg&fileno=0001&pflag=0&mid=demo");
+  ASSERT_TRUE(data->AddUploadRecord(record, false, true));
+  ASSERT_TRUE(data->addUploadRecord(record));
+  ASSERT_TRUE(data->addUploadRecord(QStringLiteral("fileurl=uploads/a/0001.jpg&fileno=0001&pflag=1&mid=demo")));
+  UploadTask task = photoTask(QStringLiteral("0001.jpg"), "photo");
+  ASSERT_TRUE(data->addFileTransfer(task));
+  task.ColorIndex = 3; // framed anew before it was sent
+  ASSERT_TRUE(data->addFileTransfer(task));
+  ASSERT_TRUE(data->addFileTransfer(photoTask(QStringLiteral("0002.jpg"), "other")));
+
+  TOfflineData loaded(TFtpInfo{}, {}, {}, options());
+  ASSERT_TRUE(loaded.Load(data->dataFile(), false));
+  EXPECT_EQ(loaded.loadedUploadRecords().size(), 2);
+  ASSERT_EQ(loaded.loadedTasks().size(), 2);
+  EXPECT_EQ(loaded.loadedTasks().first().ColorIndex, 3);
+}
+
 // The state writer refreshes the photos' items on every run: the items of listed photos take
 // their printed flag, frame and colour, others stay; an unchanged store is not written again.
 TEST_F(OfflineDataTest, TheStateWritersRefreshWritesOnlyWhatChanged) {
