@@ -6,6 +6,8 @@ stores the posted text would answer. Filters compare decoded values; times are
 "YYYY-MM-DD HH:MM:SS" texts, which order correctly as text.
 """
 
+# The service's field name for a record's paper size, as the station posts it and reads it back.
+PAPER_SIZE_KEY = "specification"
 PAPER_SIZES = ("4 x 6", "5 x 7", "6 x 8", "6 x 9", "4 x 8", "A6", "A5", "A4")
 SCRAP_SIZES = ("4 x 6", "5 x 7", "6 x 8", "6 x 9", "4 x 8", "A4")
 
@@ -54,7 +56,7 @@ def print_query(store, account, params):
             "mid": raw.get("mid", account),
             "fileno": raw.get("fileno", ""),
             "create_time": _print_time(r),
-            "specification": raw.get("specification", ""),
+            PAPER_SIZE_KEY: raw.get(PAPER_SIZE_KEY, ""),
             "printer": raw.get("pmodal", ""),
             "type": raw.get("type", ""),
             "count": raw.get("count", ""),
@@ -83,7 +85,7 @@ def print_dairy_query(store, account, params):
         row["count"] += count
         if r["raw_fields"].get("extitem"):
             row["extitem"].append(r["raw_fields"]["extitem"])
-        size = r["fields"].get("specification", "")
+        size = r["fields"].get(PAPER_SIZE_KEY, "")
         if size in row["sizes"]:
             row["sizes"][size] += count
     data = []
@@ -124,9 +126,9 @@ def scrap_query(store, account, params):
             continue
         raw = r["raw_fields"]
         entry = {"mid": raw.get("mid", account), "optime": moment, "count": raw.get("count", ""),
-                 "specification": raw.get("specification", ""), "operator": raw.get("operator", ""),
+                 PAPER_SIZE_KEY: raw.get(PAPER_SIZE_KEY, ""), "operator": raw.get("operator", ""),
                  "desc": raw.get("desc", "")}
-        size = r["fields"].get("specification", "")
+        size = r["fields"].get(PAPER_SIZE_KEY, "")
         entry.update({s: (raw.get("count", "0") if s == size else "0") for s in SCRAP_SIZES})
         data.append(entry)
     return {"code": 0, "result": "ok", "data": data}

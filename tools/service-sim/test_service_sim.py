@@ -16,6 +16,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from form import encode_value  # noqa: E402
+from queries import PAPER_SIZE_KEY  # noqa: E402
 from sim_client import ServiceSim  # noqa: E402
 
 FTP_USER, FTP_PASSWORD = "svdot", "Qk472&!38Mb"
@@ -130,7 +131,7 @@ class AccountTest(SimTestCase):
 class RecordsAndQueriesTest(SimTestCase):
     def print_record(self, cookie, fileno, day, picmaker="张三", operator="李四", paper="4 x 6", count=1, fee=10,
                      type_=0, extitem=""):
-        values = [("mid", "m"), ("count", count), ("paperleft", 300), ("specification", paper), ("fee", fee),
+        values = [("mid", "m"), ("count", count), ("paperleft", 300), (PAPER_SIZE_KEY, paper), ("fee", fee),
                   ("pmodal", "CP-D70 打印机"), ("fileno", fileno), ("printtime", day + " 10:00:00"),
                   ("picmaker", picmaker), ("operator", operator), ("extfee", 5 if extitem else 0),
                   ("extitem", extitem), ("type", type_)]
@@ -167,7 +168,7 @@ class RecordsAndQueriesTest(SimTestCase):
         upload = "fileurl=uploads/1/%s.jpg&fileno=%s&pflag=0&maxindex=3&lastdir=1&mid=m&LocalPath=/p/"
         for fileno in ("A1", "U2"):
             SIM.post_json("/jd/upload_record.php", upload % (fileno, fileno), cookie)
-        scrap = "specification=6 x 8&count=2&desc=%s&operator=%s&time=2024-05-02 09:00:00&mid=m"
+        scrap = PAPER_SIZE_KEY + "=6 x 8&count=2&desc=%s&operator=%s&time=2024-05-02 09:00:00&mid=m"
         SIM.post_json("/jd/scrap_record.php", scrap % (encode_value("卡纸"), encode_value("李四")), cookie)
 
         def ask(endpoint, query):
@@ -178,7 +179,7 @@ class RecordsAndQueriesTest(SimTestCase):
         day1 = "start=2024-05-01 00:00:00&end=2024-05-01 23:59:59"
         self.assertEqual(["A1", "A2", "R1"], [r["fileno"] for r in ask("print_query", day1)])
         picked = ask("print_query", day1 + "&picmaker=" + encode_value("王五"))
-        self.assertEqual([("A2", "5 x 7", "15")], [(r["fileno"], r["specification"], r["fee"]) for r in picked])
+        self.assertEqual([("A2", "5 x 7", "15")], [(r["fileno"], r[PAPER_SIZE_KEY], r["fee"]) for r in picked])
         first = ask("print_query", day1)[0]
         self.assertEqual(("%E7%9B%B8%E6%A1%86:5", "CP-D70 %E6%89%93%E5%8D%B0%E6%9C%BA"),
                          (first["extitem"], first["printer"]), "free text goes back as it was sent")
