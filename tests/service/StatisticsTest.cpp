@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ServicePaperSizeKey.h"
 #include "StatisticsRange.h"
 #include "StatisticsTables.h"
@@ -86,10 +87,7 @@ TEST(StatisticsTables, TotalsReadEveryCellShapeAsItsTextConverts) {
 TEST(XlsxExport, WorkbookReopensWithSheetCaptionsAndNumbers) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("print.xlsx"));
-  QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("an older export");
-  old.close();
+  ASSERT_TRUE(WriteTestFile(path, "an older export"));
   XlsxSheet sheet{QStringLiteral("打印记录2026-12-14"), TabCaptions(StatTab::Print), {100, 100, 120}, {}, {}};
   sheet.rows = {row("M1|0007|2026-12-14 10:00:00|4 x 6|p|照片|3|30.00|1.50|")};
   sheet.summary = {row("照片总数|3|小票总数|0")};

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ServicePaperSizeKey.h"
 #include "FileWriteLock.h"
 #include "OfflineExport.h"
@@ -18,18 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString kRecord = QStringLiteral("mid=demo&count=1&paperleft=9&") + kServicePaperSizeKey +
                         QStringLiteral("=4 x 6&fee=10&pmodal=P 1&fileno=0001"
@@ -61,7 +50,7 @@ protected:
 
   UploadTask photoTask(const QString& name, const QByteArray& bytes, const QString& frame = {}) {
     const QString folder = m_program + QStringLiteral("Photo/demo20240601001/");
-    writeFile(folder + name, bytes);
+    EXPECT_TRUE(WriteTestFile(folder + name, bytes));
     UploadTask task = StoreUploadTask(folder, name);
     task.Frame = frame;
     task.Compress = 1;
@@ -100,7 +89,7 @@ TEST_F(OfflineDataTest, RecordsKeepTheirFieldsInOrderAndIdenticalOnesStayTwoItem
   EXPECT_EQ(prints.children[0].attribute(QString(kServicePaperSizeKey)), QStringLiteral("4 x 6"));
 
   // The FTP credentials are not readable in the file, and come back unchanged.
-  const QByteArray bytes = readFile(data->dataFile());
+  const QByteArray bytes = ReadTestFile(data->dataFile());
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>") || bytes.contains("encoding=\"utf-8\""));
   EXPECT_FALSE(bytes.contains("Qk472")) << bytes.constData();
   EXPECT_FALSE(bytes.contains("ftp.example.test"));
@@ -129,18 +118,18 @@ TEST_F(OfflineDataTest, ScramblingRoundTripsAnyTextAndRefusesGarbage) {
 }
 
 TEST_F(OfflineDataTest, APhotoCopyIsReplacedAFrameCopyKeptAndPathsAreRelative) {
-  writeFile(m_program + QStringLiteral("Frames/gold.png"), "new frame");
+  ASSERT_TRUE(WriteTestFile(m_program + QStringLiteral("Frames/gold.png"), "new frame"));
   const UploadTask task = photoTask(QStringLiteral("0001.jpg"), "new photo", m_program + QStringLiteral("Frames/gold.png"));
   auto data = store();
   const QString copies = data->storeFolder() + QStringLiteral("Photo/demo20240601001/");
-  writeFile(copies + QStringLiteral("0001.jpg"), "old photo");
-  writeFile(copies + QStringLiteral("gold.png"), "old frame");
-  writeFile(m_program + QStringLiteral("Kestrum"), "tool");
+  ASSERT_TRUE(WriteTestFile(copies + QStringLiteral("0001.jpg"), "old photo"));
+  ASSERT_TRUE(WriteTestFile(copies + QStringLiteral("gold.png"), "old frame"));
+  ASSERT_TRUE(WriteTestFile(m_program + QStringLiteral("Kestrum"), "tool"));
 
   ASSERT_TRUE(data->addFileTransfer(task));
-  EXPECT_EQ(readFile(copies + QStringLiteral("0001.jpg")), "new photo");
-  EXPECT_EQ(readFile(copies + QStringLiteral("gold.png")), "old frame");
-  EXPECT_EQ(readFile(data->storeFolder() + QStringLiteral("Kestrum")), "tool");
+  EXPECT_EQ(ReadTestFile(copies + QStringLiteral("0001.jpg")), "new photo");
+  EXPECT_EQ(ReadTestFile(copies + QStringLiteral("gold.png")), "old frame");
+  EXPECT_EQ(ReadTestFile(data->storeFolder() + QStringLiteral("Kestrum")), "tool");
 
   const auto root = Xml::readFile(data->dataFile());
   ASSERT_TRUE(root);
@@ -177,7 +166,7 @@ TEST_F(OfflineDataTest, APhotoCopyIsReplacedAFrameCopyKeptAndPathsAreRelative) {
 TEST_F(OfflineDataTest, WhileTheToolHoldsTheFileTheStationSkipsItsSaveAndTheNextSaveWritesEverything) {
   auto data = store();
   ASSERT_TRUE(data->AddPrintRecord(kRecord, true, true));
-  const QByteArray before = readFile(data->dataFile());
+  const QByteArray before = ReadTestFile(data->dataFile());
   {
     FileWriteLock tool(data->dataFile());
     ASSERT_TRUE(tool.isHeld());
@@ -185,7 +174,7 @@ TEST_F(OfflineDataTest, WhileTheToolHoldsTheFileTheStationSkipsItsSaveAndTheNext
     EXPECT_EQ(data->Save(data->dataFile(), true, false), TOfflineData::SaveResult::InUse);
     // A worker's hand-over is not taken while it cannot reach the disk.
     EXPECT_FALSE(data->addPrintRecord(kRecord + QStringLiteral("3")));
-    EXPECT_EQ(readFile(data->dataFile()), before);
+    EXPECT_EQ(ReadTestFile(data->dataFile()), before);
   }
   data->SaveIfChanged();
   TOfflineData loaded(TFtpInfo{}, {}, {}, options());
@@ -273,8 +262,8 @@ class OfflineDataPathTest : public OfflineDataTest, public ::testing::WithParamI
 
 TEST_P(OfflineDataPathTest, OnlyPathsInsideTheStoreFolderAreLoaded) {
   const QString folder = m_program + QStringLiteral("store/");
-  writeFile(folder + QStringLiteral("Photo/a/1.jpg"), "photo");
-  writeFile(m_program + QStringLiteral("secret.jpg"), "secret");
+  ASSERT_TRUE(WriteTestFile(folder + QStringLiteral("Photo/a/1.jpg"), "photo"));
+  ASSERT_TRUE(WriteTestFile(m_program + QStringLiteral("secret.jpg"), "secret"));
   QFile::link(m_program + QStringLiteral("secret.jpg"), folder + QStringLiteral("Photo/a/link.jpg"));
   QFile::link(m_program, folder + QStringLiteral("Photo/out"));
   ::mkfifo(QFile::encodeName(folder + QStringLiteral("Photo/a/fifo.jpg")).constData(), 0600);
@@ -323,24 +312,24 @@ TEST_F(OfflineDataTest, ABrokenFileKeepsWhatWasReadAndIsKeptAsItWas) {
   auto data = store();
   ASSERT_TRUE(data->addPrintRecord(kRecord));
   ASSERT_TRUE(data->addPrintRecord(kRecord + QStringLiteral("2")));
-  QByteArray bytes = readFile(data->dataFile());
+  QByteArray bytes = ReadTestFile(data->dataFile());
   bytes.chop(bytes.size() - bytes.lastIndexOf("<Item") - 10);
-  writeFile(data->dataFile(), bytes);
+  ASSERT_TRUE(WriteTestFile(data->dataFile(), bytes));
 
   TOfflineData again(m_ftp, {}, {}, options());
   ASSERT_TRUE(again.Load(again.dataFile(), false));
   EXPECT_EQ(again.loadedPrintRecords(), QStringList{kRecord});
-  EXPECT_EQ(readFile(again.dataFile() + QStringLiteral(".damaged")), bytes);
+  EXPECT_EQ(ReadTestFile(again.dataFile() + QStringLiteral(".damaged")), bytes);
 
-  writeFile(again.dataFile(), "\xff\xfe not xml at all");
+  ASSERT_TRUE(WriteTestFile(again.dataFile(), "\xff\xfe not xml at all"));
   TOfflineData garbage(m_ftp, {}, {}, options());
   EXPECT_FALSE(garbage.Load(garbage.dataFile(), true));
   EXPECT_TRUE(garbage.mid().isEmpty());
 }
 
 TEST_F(OfflineDataTest, TheExportCopiesEveryItemThenDataXmlThenTheToolInItemsPlusTwoSteps) {
-  writeFile(m_program + QStringLiteral("Kestrum"), "tool");
-  writeFile(m_program + QStringLiteral("Frames/f.png"), "frame");
+  ASSERT_TRUE(WriteTestFile(m_program + QStringLiteral("Kestrum"), "tool"));
+  ASSERT_TRUE(WriteTestFile(m_program + QStringLiteral("Frames/f.png"), "frame"));
   auto data = store();
   ASSERT_TRUE(data->addFileTransfer(photoTask(QStringLiteral("0001.jpg"), "one", m_program + QStringLiteral("Frames/f.png"))));
   ASSERT_TRUE(data->addFileTransfer(photoTask(QStringLiteral("0002.jpg"), "two")));
@@ -358,10 +347,10 @@ TEST_F(OfflineDataTest, TheExportCopiesEveryItemThenDataXmlThenTheToolInItemsPlu
   }
   EXPECT_EQ(messages[4].wParam, 1);
   EXPECT_EQ(messages[4].text, drive);
-  EXPECT_EQ(readFile(drive + QStringLiteral("/Photo/demo20240601001/0001.jpg")), "one");
-  EXPECT_EQ(readFile(drive + QStringLiteral("/Photo/demo20240601001/f.png")), "frame");
-  EXPECT_EQ(readFile(drive + QStringLiteral("/data.xml")), readFile(data->dataFile()));
-  EXPECT_EQ(readFile(drive + QStringLiteral("/Kestrum")), "tool");
+  EXPECT_EQ(ReadTestFile(drive + QStringLiteral("/Photo/demo20240601001/0001.jpg")), "one");
+  EXPECT_EQ(ReadTestFile(drive + QStringLiteral("/Photo/demo20240601001/f.png")), "frame");
+  EXPECT_EQ(ReadTestFile(drive + QStringLiteral("/data.xml")), ReadTestFile(data->dataFile()));
+  EXPECT_EQ(ReadTestFile(drive + QStringLiteral("/Kestrum")), "tool");
 }
 
 } // namespace

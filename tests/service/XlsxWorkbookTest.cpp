@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "XlsxExport.h"
 
 #include <QDir>
@@ -109,10 +110,7 @@ TEST(XlsxWorkbook, LargeSheetRoundTrips) {
 TEST(XlsxWorkbook, FailedWriteLeavesTheOldFileAndNoPart) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("print.xlsx"));
-  QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("an older export");
-  old.close();
+  ASSERT_TRUE(WriteTestFile(path, "an older export"));
   XlsxSheet sheet{QStringLiteral("打印记录"), {}, {}, {}, {}};
   for (int r = 0; r < 20000; ++r) {
     sheet.rows << StatRow{QString::number(r), QStringLiteral("%1 照片 %2").arg(r * 7919).arg(r * 104729)};
@@ -132,8 +130,7 @@ TEST(XlsxWorkbook, FailedWriteLeavesTheOldFileAndNoPart) {
   ASSERT_TRUE(error);
   EXPECT_TRUE(error->startsWith(QStringLiteral("cannot write"))) << qPrintable(*error);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("print.xlsx")});
-  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-  EXPECT_EQ(old.readAll(), QByteArray("an older export"));
+  EXPECT_EQ(ReadTestFile(path), QByteArray("an older export"));
 
   // A folder that is not there: told as well, nothing created.
   EXPECT_TRUE(WriteXlsx(dir.filePath(QStringLiteral("gone/print.xlsx")), sheet, {}));
