@@ -1,18 +1,32 @@
 #include "ProgramFolder.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 namespace {
-QString& programFolderStorage() {
-  static QString folder;
-  return folder;
+
+struct Storage {
+  QMutex mutex; // guards folder
+  QString folder;
+};
+
+Storage& storage() {
+  static Storage instance;
+  return instance;
 }
+
 } // namespace
 
-const QString& ProgramFolder() { return programFolderStorage(); }
+QString ProgramFolder() {
+  const QMutexLocker lock(&storage().mutex);
+  return storage().folder;
+}
 
 void SetProgramFolder(const QString& folder) {
   QString value = folder;
   if (!value.endsWith(u'/')) {
     value += u'/';
   }
-  programFolderStorage() = value;
+  const QMutexLocker lock(&storage().mutex);
+  storage().folder = std::move(value);
 }

@@ -83,6 +83,8 @@ protected:
   void TearDown() override {
     SetLogEnabledQuery(nullptr);
     ClearLogList();
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     ConfigStoreTest::TearDown();
   }
 

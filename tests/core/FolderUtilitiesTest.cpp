@@ -1,5 +1,6 @@
 #include "DatedFolders.h"
 #include "FolderListing.h"
+#include "ProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
+#include <thread>
 
 namespace {
 
@@ -190,4 +193,33 @@ TEST(PurgeDatedFolders, TodayIsTheUtcDate) {
   } else {
     qputenv("TZ", oldTz);
   }
+}
+
+// The operation log's saver thread lives for the whole process and reads the folder for every
+// save, while a test fixture (or a second start-up) sets it: a read must never see a path
+// being replaced.
+TEST(ProgramFolder, AReadOnAnotherThreadWhileTheFolderChangesSeesOneWholePath) {
+  const QString previous = ProgramFolder();
+  const QString first = QStringLiteral("/tmp/ortivo-first-program-folder-with-a-long-enough-name/");
+  const QString second = QStringLiteral("/tmp/ortivo-second-program-folder-with-a-long-enough-name/");
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::atomic<int> torn{0};
+  SetProgramFolder(first);
+  std::thread reader([&] {
+    while (!stop.load()) {
+      const QString seen = ProgramFolder();
+      if (seen != first && seen != second) {
+        ++torn;
+      }
+      ++reads;
+    }
+  });
+  for (int i = 0; reads.load() < 100'000; ++i) {
+    SetProgramFolder(i % 2 == 0 ? first : second);
+  }
+  stop = true;
+  reader.join();
+  SetProgramFolder(previous);
+  EXPECT_EQ(torn.load(), 0);
 }

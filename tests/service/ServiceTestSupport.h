@@ -45,6 +45,8 @@ protected:
     SessionCookies().clear();
     ClearLogList();
     SetLogEnabledQuery({});
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     ConfigStoreTest::TearDown();
   }
 

@@ -4,6 +4,7 @@
 #include "ConfigStore.h"
 #include "IAutostart.h"
 #include "ImportInfo.h"
+#include "OperationLog.h"
 #include "PhotoList.h"
 #include "ProgramFolder.h"
 #include "SystemActions.h"
@@ -58,6 +59,8 @@ protected:
     EditUserInfo([](TUserInfo& user) { user = TUserInfo{}; });
     InstallConfigStorePaths(std::nullopt);
     InstallAutostart(nullptr);
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     SetProgramFolder(m_previousFolder);
   }
 

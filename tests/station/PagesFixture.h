@@ -7,6 +7,7 @@
 #include "pages/FrameStrip.h"
 #include "pages/GroupController.h"
 #include "ImportInfo.h"
+#include "OperationLog.h"
 #include "pages/PageController.h"
 #include "pages/PagesUi.h"
 #include "PhotoList.h"
@@ -96,6 +97,8 @@ protected:
     photos.clear();
     ColorTemplates().clear();
     ImportBatches().clear();
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     SetProgramFolder(m_oldFolder);
     ConfigStoreTest::TearDown();
   }

@@ -42,6 +42,8 @@ protected:
     ClearLogList();
     SetLogEnabledQuery({});
     SetLogClock({});
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     SetProgramFolder(QDir::tempPath() + QStringLiteral("/ortivo-test-no-program-folder"));
     ConfigStoreTest::TearDown();
   }

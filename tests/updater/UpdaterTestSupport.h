@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfigTestSupport.h"
+#include "OperationLog.h"
 #include "ProgramFolder.h"
 #include "TestArchive.h"
 #include "UpdateSigning.h"
@@ -20,6 +21,8 @@ protected:
     SetProgramFolder(m_dir.path());
   }
   void TearDown() override {
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     SetProgramFolder(QDir::tempPath() + QStringLiteral("/ortivo-test-no-program-folder"));
     ConfigStoreTest::TearDown();
   }

@@ -1,4 +1,5 @@
 #include "ConfigTestSupport.h"
+#include "OperationLog.h"
 #include "PagesFixture.h"
 #include "ScriptedPrompter.h"
 
@@ -58,6 +59,8 @@ protected:
     preview.reset();
     photos.clear();
     ColorTemplates().clear();
+    // A log save asked for by the code under test writes into this home, not the next one.
+    FlushLogSaves();
     SetProgramFolder(m_oldFolder);
     ConfigStoreTest::TearDown();
   }
