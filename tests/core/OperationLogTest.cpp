@@ -3,6 +3,7 @@
 #include "FtpTestServer.h"
 #include "OperationLog.h"
 #include "ProgramFolder.h"
+#include "TestFiles.h"
 #include "TextCodec.h"
 #include "UserInfo.h"
 #include "LogSaver.h"
@@ -42,16 +43,6 @@ protected:
   }
 
   QString todayFile() const { return m_dir.filePath(QStringLiteral("2024-05-06.log")); }
-  QByteArray readFile(const QString& path) const {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-  }
-  void writeFile(const QString& path, const QByteArray& bytes) const {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-  }
 
   QTemporaryDir m_dir;
   QDateTime m_now = kNow;
@@ -64,7 +55,7 @@ TEST_F(OperationLogTest, SavedDayFileReloadsTheSameEntries) {
   AddLog(QStringLiteral("上传文件 <a&b> \"😀\""), QStringLiteral("操作失败 网络异常!"), 0);
   SaveLog();
 
-  const QByteArray bytes = readFile(todayFile());
+  const QByteArray bytes = ReadTestFile(todayFile());
   EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"gb2312\"?>"));
   EXPECT_TRUE(bytes.contains(TextCodec::toGbk(QStringLiteral("开机自动运行"))));
   const auto root = Xml::parse(bytes);
@@ -94,14 +85,14 @@ TEST_F(OperationLogTest, SavedDayFileReloadsTheSameEntries) {
 
 TEST_F(OperationLogTest, LoadingIsLenientAboutValuesAndAppendsAfterEarlierEntries) {
   AddLog(QStringLiteral("before load"), QString(), 1);
-  writeFile(todayFile(), TextCodec::toGbk(QStringLiteral(
+  ASSERT_TRUE(WriteTestFile(todayFile(), TextCodec::toGbk(QStringLiteral(
       "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<Log>\r\n"
       "<Item Time=\"08:00:01\" Action=\"打印\" Nodes=\"\" Success=\"yes\"/>\r\n"
       "<Item Time=\"08:00:02\" Action=\"b\" Success=\"1.0\"/>\r\n"
       "<Item Time=\"8:0:3\" Action=\"c\" Success=\"256\"/>\r\n"
       "<Entry Time=\"not a time\" Action=\"d\" success=\"1\" Success=\"1\" Extra=\"x\"/>\r\n"
       "<Item Action=\"e\" Nodes=\"n\" Success=\"0\"/>\r\n"
-      "</Log>\r\n")));
+      "</Log>\r\n"))));
   LoadLog();
   const QList<TLogInfo> entries = LogEntries().snapshot();
   ASSERT_EQ(entries.size(), 6);
@@ -139,7 +130,7 @@ TEST_F(OperationLogTest, ASaveBeforeTheAnnouncedLoadKeepsTheDaysEarlierEntriesOn
   }
   actions.sort();
   EXPECT_EQ(actions, (QStringList{QStringLiteral("earlier run"), QStringLiteral("this run")}));
-  const auto saved = Xml::parse(readFile(todayFile()));
+  const auto saved = Xml::parse(ReadTestFile(todayFile()));
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->children.size(), 2);
 }
@@ -149,12 +140,12 @@ TEST_F(OperationLogTest, TruncatedFileKeepsTheEntriesBeforeTheBreak) {
   AddLog(QStringLiteral("two"), QString(), 0);
   AddLog(QStringLiteral("three"), QString(), 1);
   SaveLog();
-  const QByteArray whole = readFile(todayFile());
+  const QByteArray whole = ReadTestFile(todayFile());
   const qsizetype cut = whole.indexOf("three");
   ASSERT_GT(cut, 0);
   ClearLogList();
 
-  writeFile(todayFile(), whole.left(cut));
+  ASSERT_TRUE(WriteTestFile(todayFile(), whole.left(cut)));
   LoadLog();
   QList<TLogInfo> entries = LogEntries().snapshot();
   ASSERT_EQ(entries.size(), 2);
@@ -164,7 +155,7 @@ TEST_F(OperationLogTest, TruncatedFileKeepsTheEntriesBeforeTheBreak) {
 
   // Garbage or a missing file add nothing.
   ClearLogList();
-  writeFile(todayFile(), "not xml");
+  ASSERT_TRUE(WriteTestFile(todayFile(), "not xml"));
   LoadLog();
   QFile::remove(todayFile());
   LoadLog();
@@ -177,10 +168,10 @@ TEST_F(OperationLogTest, DeleteOldLogsKeepsOnlyTodaysFile) {
   const QStringList kept{QStringLiteral("2024-05-06.log"), QStringLiteral("keep.txt"), QStringLiteral("log"),
                          QStringLiteral("x.log.bak")};
   for (const QString& name : doomed + kept) {
-    writeFile(m_dir.filePath(name), "x");
+    ASSERT_TRUE(WriteTestFile(m_dir.filePath(name), "x"));
   }
   ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("folder.log")));
-  writeFile(m_dir.filePath(QStringLiteral("folder.log/inner.log")), "x");
+  ASSERT_TRUE(WriteTestFile(m_dir.filePath(QStringLiteral("folder.log/inner.log")), "x"));
 
   DeleteOldLogs();
 
@@ -257,12 +248,12 @@ protected:
 TEST_F(LogUploadTest, TwoUploadsInOneDayLeaveTheWholeDayOnce) {
   AddLog(QStringLiteral("第一"), QString(), 1);
   ASSERT_TRUE(UploadLog(endpoint(), QStringLiteral("M1001")));
-  const QByteArray firstDocument = readFile(todayFile());
+  const QByteArray firstDocument = ReadTestFile(todayFile());
   EXPECT_EQ(remote(), firstDocument);
 
   AddLog(QStringLiteral("第二"), QString(), 0);
   ASSERT_TRUE(UploadLog(endpoint(), QStringLiteral("M1001")));
-  const QByteArray secondDocument = readFile(todayFile());
+  const QByteArray secondDocument = ReadTestFile(todayFile());
   EXPECT_NE(firstDocument, secondDocument);
   EXPECT_EQ(remote(), secondDocument);
 }
@@ -340,7 +331,7 @@ TEST_F(ConfiguredLogTest, UploadUsesTheStationsFtpSettingsAndAccount) {
   EditUserInfo([](TUserInfo& info) { info.mid = QStringLiteral("M1001"); });
   AddLog(QStringLiteral("hourly"), QString(), 1);
   ASSERT_TRUE(UploadLog());
-  EXPECT_EQ(remote(), readFile(todayFile()));
+  EXPECT_EQ(remote(), ReadTestFile(todayFile()));
 }
 
 } // namespace

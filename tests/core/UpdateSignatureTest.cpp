@@ -1,5 +1,6 @@
 #include "ProfileFile.h"
 #include "ServiceSettings.h"
+#include "TestFiles.h"
 #include "UpdateSignature.h"
 #include "UpdateSigning.h"
 
@@ -11,16 +12,6 @@
 #include <functional>
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct TamperCase {
   const char* name;
@@ -36,7 +27,7 @@ class UpdateSignatureTest : public ::testing::TestWithParam<TamperCase> {};
 TEST_P(UpdateSignatureTest, OnlyTheGenuineArchiveUnderItsNameAndVersionVerifies) {
   QTemporaryDir dir;
   const QString archive = dir.filePath(QStringLiteral("update 7.rar"));
-  ASSERT_TRUE(writeFile(archive, QByteArray("Rar!\x1a\x07\x00 payload of the update", 29)));
+  ASSERT_TRUE(WriteTestFile(archive, QByteArray("Rar!\x1a\x07\x00 payload of the update", 29)));
   ASSERT_TRUE(UpdateSigning::sign(archive, 7));
   QString fileName = QStringLiteral("update 7.rar");
   int version = 7;
@@ -55,13 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
         TamperCase{"genuine", [](const QString&, QString&, int&, QString&) {}, true},
         TamperCase{"one archive byte changed",
                    [](const QString& a, QString&, int&, QString&) {
-                     QByteArray bytes = readFile(a);
+                     QByteArray bytes = ReadTestFile(a);
                      bytes[10] = char(bytes[10] ^ 1);
-                     ASSERT_TRUE(writeFile(a, bytes));
+                     ASSERT_TRUE(WriteTestFile(a, bytes));
                    },
                    false},
         TamperCase{"data appended to the archive",
-                   [](const QString& a, QString&, int&, QString&) { ASSERT_TRUE(writeFile(a, readFile(a) + "x")); },
+                   [](const QString& a, QString&, int&, QString&) { ASSERT_TRUE(WriteTestFile(a, ReadTestFile(a) + "x")); },
                    false},
         TamperCase{"offered under another name",
                    [](const QString&, QString& n, int&, QString&) { n = QStringLiteral("config.dat"); }, false},
@@ -72,18 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
         TamperCase{"signature cut short",
                    [](const QString& a, QString&, int&, QString&) {
                      const QString sig = a + QStringLiteral(".sig");
-                     ASSERT_TRUE(writeFile(sig, readFile(sig).left(63)));
+                     ASSERT_TRUE(WriteTestFile(sig, ReadTestFile(sig).left(63)));
                    },
                    false},
         TamperCase{"signature with trailing bytes",
                    [](const QString& a, QString&, int&, QString&) {
                      const QString sig = a + QStringLiteral(".sig");
-                     ASSERT_TRUE(writeFile(sig, readFile(sig) + '\n'));
+                     ASSERT_TRUE(WriteTestFile(sig, ReadTestFile(sig) + '\n'));
                    },
                    false},
         TamperCase{"signature of zeros",
                    [](const QString& a, QString&, int&, QString&) {
-                     ASSERT_TRUE(writeFile(a + QStringLiteral(".sig"), QByteArray(64, '\0')));
+                     ASSERT_TRUE(WriteTestFile(a + QStringLiteral(".sig"), QByteArray(64, '\0')));
                    },
                    false},
         TamperCase{"the release key instead of the test key",
@@ -100,7 +91,7 @@ TEST(UpdatePublicKeySetting, BuiltInKeyUnlessSectionServiceNamesAnother) {
   EXPECT_EQ(QByteArray::fromBase64(ServiceSettings().UpdatePublicKey.toLatin1()).size(), 32);
   EXPECT_NE(ServiceSettings().UpdatePublicKey, UpdateSigning::testPublicKey()) << "the test key is never built in";
 
-  ASSERT_TRUE(writeFile(path, "[service]\nUpdatePublicKey=" + UpdateSigning::testPublicKey().toLatin1() + "\n"));
+  ASSERT_TRUE(WriteTestFile(path, "[service]\nUpdatePublicKey=" + UpdateSigning::testPublicKey().toLatin1() + "\n"));
   LoadServiceSettings(ProfileFile::load(path));
   EXPECT_EQ(ServiceSettings().UpdatePublicKey, UpdateSigning::testPublicKey());
   ServiceSettings() = TServiceSettings{};

@@ -1,6 +1,7 @@
 #include "CupsPrinterBackend.h"
 #include "PrinterStateMonitor.h"
 #include "PrivateCupsd.h"
+#include "TestFiles.h"
 #include "TextCodec.h"
 #include "VirtualPrinterBackend.h"
 
@@ -204,11 +205,6 @@ protected:
   }
 
   static QString levelFile() { return QDir(cupsd->folder()).filePath(QStringLiteral("level")); }
-  static void write(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-  }
   // One blank page through the backend, which then reports what the files say.
   void printOnePage() {
     auto document = backend->beginDocument(QStringLiteral("DYESUB"), QStringLiteral("state check"), 1);
@@ -233,7 +229,7 @@ TEST_F(CupsStateTest, StateReasonsAcceptanceAndMediaFromTheSpooler) {
   dependencies.addLog = [&log](const QString& action, const QString& detail, bool) { log.append(action + u'|' + detail); };
   PrinterStateMonitor monitor(std::move(dependencies));
 
-  write(levelFile(), "120");
+  ASSERT_TRUE(WriteTestFile(levelFile(), "120"));
   printOnePage();
   monitor.pollOnce();
   PrinterState state = monitor.current(QStringLiteral("DYESUB"));
@@ -243,15 +239,15 @@ TEST_F(CupsStateTest, StateReasonsAcceptanceAndMediaFromTheSpooler) {
   EXPECT_TRUE(canPrint(state));
 
   // The printer jams: the backend says so with a STATE: line.
-  write(levelFile() + QStringLiteral(".state"), "+media-jam\n");
+  ASSERT_TRUE(WriteTestFile(levelFile() + QStringLiteral(".state"), "+media-jam\n"));
   printOnePage();
   monitor.pollOnce();
   EXPECT_EQ(blockingProblem(monitor.current(QStringLiteral("DYESUB"))), PrinterProblem::MediaJam);
-  write(levelFile() + QStringLiteral(".state"), "-media-jam\n");
+  ASSERT_TRUE(WriteTestFile(levelFile() + QStringLiteral(".state"), "-media-jam\n"));
   printOnePage();
 
   // Out of ribbon: the count reaches 0 and media-empty is set.
-  write(levelFile(), "0");
+  ASSERT_TRUE(WriteTestFile(levelFile(), "0"));
   printOnePage();
   monitor.pollOnce();
   monitor.pollOnce();
@@ -259,7 +255,7 @@ TEST_F(CupsStateTest, StateReasonsAcceptanceAndMediaFromTheSpooler) {
   EXPECT_EQ(state.mediaLeft, 0);
   EXPECT_EQ(blockingProblem(state), PrinterProblem::MediaEmpty);
 
-  write(levelFile(), "80");
+  ASSERT_TRUE(WriteTestFile(levelFile(), "80"));
   printOnePage();
   ASSERT_TRUE(lpadmin(QStringLiteral("cupsdisable"), {QStringLiteral("DYESUB")})) << qPrintable(cupsd->error());
   monitor.pollOnce();

@@ -11,12 +11,12 @@
 #include "printflow/PrintTaskListModel.h"
 #include "printflow/PrinterStatusLine.h"
 #include "shell/StationStatusBar.h"
+#include "TestFiles.h"
 
 #include <QLabel>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSet>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QThread>
@@ -136,7 +136,7 @@ protected:
     const QString model = cupsd->findModel(QStringLiteral("Generic-PDF_Printer-PDF"));
     ready = !model.isEmpty();
     for (const QString& queue : {QStringLiteral("DS1"), QStringLiteral("DS2")}) {
-      write(levelFile(queue), "50");
+      ASSERT_TRUE(WriteTestFile(levelFile(queue), "50"));
       ready = ready && cupsd->addQueue(queue, QStringLiteral("markertest:") + levelFile(queue), model);
     }
   }
@@ -190,11 +190,6 @@ protected:
   }
 
   static QString levelFile(const QString& queue) { return QDir(cupsd->folder()).filePath(queue + QStringLiteral(".level")); }
-  static void write(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-  }
 
   AddLogFunction logFunction() {
     return [this](const QString& action, const QString& detail, bool) { log.append(action + u'|' + detail); };
@@ -301,8 +296,8 @@ TEST_F(PrinterRoutingTest, APrinterOutOfMediaMidQueueHandsItsJobsToTheOtherAndRe
 
   // DS1 runs out with the next job it takes: its backend reports media-empty and stops the
   // queue, which keeps that job until the printer is refilled.
-  write(levelFile(QStringLiteral("DS1")), "0");
-  write(levelFile(QStringLiteral("DS1")) + QStringLiteral(".exit"), "4");
+  ASSERT_TRUE(WriteTestFile(levelFile(QStringLiteral("DS1")), "0"));
+  ASSERT_TRUE(WriteTestFile(levelFile(QStringLiteral("DS1")) + QStringLiteral(".exit"), "4"));
   ASSERT_TRUE(flow->queue().processNext());
   EXPECT_EQ(printedOn.last(), QStringLiteral("0005@DS1"));
   ASSERT_TRUE(pollUntil(QStringLiteral("DS1"), [](const PrinterState& s) { return !canPrint(s); }));
@@ -329,9 +324,9 @@ TEST_F(PrinterRoutingTest, APrinterOutOfMediaMidQueueHandsItsJobsToTheOtherAndRe
   grabScreens(QStringLiteral("printers-down"));
 
   // DS1 refilled and resumed: its held job prints there, and the waiting jobs go to it.
-  write(levelFile(QStringLiteral("DS1")), "40");
-  write(levelFile(QStringLiteral("DS1")) + QStringLiteral(".exit"), "0");
-  write(levelFile(QStringLiteral("DS1")) + QStringLiteral(".state"), "-media-empty\n");
+  ASSERT_TRUE(WriteTestFile(levelFile(QStringLiteral("DS1")), "40"));
+  ASSERT_TRUE(WriteTestFile(levelFile(QStringLiteral("DS1")) + QStringLiteral(".exit"), "0"));
+  ASSERT_TRUE(WriteTestFile(levelFile(QStringLiteral("DS1")) + QStringLiteral(".state"), "-media-empty\n"));
   ASSERT_TRUE(cupsd->run(QStringLiteral("cupsenable"), {QStringLiteral("DS1")}) == 0) << qPrintable(cupsd->error());
   ASSERT_TRUE(cupsd->waitUntilIdle(QStringLiteral("DS1"))) << qPrintable(cupsd->error());
   ASSERT_TRUE(pollUntil(QStringLiteral("DS1"), [](const PrinterState& s) { return canPrint(s) && s.mediaLeft == 40; }));
