@@ -488,7 +488,7 @@ void TPrintThread::printAutoBookmark(PrintTask& task, const PrintThreadSettings&
     log(QStringLiteral("打印书签：") + number, kLogFailed + QStringLiteral("没有书签打印功能"), false);
     return;
   }
-  // Part of its photo's job: a photo found printed after a restart is not followed by it again.
+  // Belongs to its photo's job: a photo found printed after a restart is not followed by it again.
   const tl::expected<void, QString> printed =
       m_deps.bookmarks->printSingleBookmark(settings.BookMarkPrint, *photo, task.FramePath, task.Copies, number, {});
   log(QStringLiteral("打印书签：") + number, printed.has_value() ? QString() : kLogFailed + printed.error(),

@@ -1,9 +1,8 @@
 #include "TOfflineData.h"
 
-#include "PhotoRecord.h"
-
 #include "AtomicFile.h"
 #include "OfflineScramble.h"
+#include "PhotoRecord.h"
 #include "ProgramFolder.h"
 #include "RecordFields.h"
 #include "StoreFolderPaths.h"
@@ -12,11 +11,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -335,11 +334,7 @@ bool TOfflineData::AddPrintRecord(const QString& record, bool copyTool, bool sav
 
 bool TOfflineData::AddUploadRecord(const QString& record, bool copyTool, bool saveNow) {
   QMutexLocker locker(&m_lock);
-  // One record per photo and state: the same record handed over again (the photo imported again
-  // under its name after a crash) would reach the service twice.
-  if (!holdsRecordLocked(kUploadFileRecord, record)) {
-    appendRecord(kUploadFileRecord, record);
-  }
+  appendUploadRecordOnce(record);
   if (saveNow) {
     (void)saveLocked(dataFile(), copyTool, false);
   }
@@ -375,9 +370,7 @@ bool TOfflineData::addPrintRecord(const QString& record) {
 bool TOfflineData::addUploadRecord(const QString& record) {
   return handOver(
       [&] {
-        if (!holdsRecordLocked(kUploadFileRecord, record)) {
-          appendRecord(kUploadFileRecord, record);
-        }
+        appendUploadRecordOnce(record);
         return true;
       },
       kUploadFileRecord);
@@ -546,6 +539,14 @@ QStringList TOfflineData::loadedPrintRecords() const {
 bool TOfflineData::HoldsPrintRecord(const QString& record) const {
   QMutexLocker locker(&m_lock);
   return holdsRecordLocked(kFilePrintRecord, record);
+}
+
+void TOfflineData::appendUploadRecordOnce(const QString& record) {
+  // One record per photo and state: the same record handed over again (the photo imported again
+  // under its name after a crash) would reach the service twice.
+  if (!holdsRecordLocked(kUploadFileRecord, record)) {
+    appendRecord(kUploadFileRecord, record);
+  }
 }
 
 bool TOfflineData::holdsRecordLocked(const QString& listName, const QString& record) const {

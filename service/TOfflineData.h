@@ -119,9 +119,10 @@ public:
 
 private:
   XmlElement& list(const QString& name);
-  [[nodiscard]] bool holdsRecordLocked(const QString& listName, const QString& record) const;
   [[nodiscard]] const XmlElement& list(const QString& name) const;
   XmlElement& appendRecord(const QString& listName, const QString& record);
+  [[nodiscard]] bool holdsRecordLocked(const QString& listName, const QString& record) const; // m_lock held
+  void appendUploadRecordOnce(const QString& record);                                         // m_lock held
   SaveResult saveLocked(const QString& path, bool copyTool, bool clear);
   bool handOver(const std::function<bool()>& append, const QString& listName);
   void log(const QString& action, bool success) const;

@@ -493,24 +493,22 @@ TRealTimeData::RecoveryItems TRealTimeData::itemsAtLoad(const QString& frameFold
   return items;
 }
 
-bool TRealTimeData::listsPhoto(const QString& fileName) const {
+bool TRealTimeData::listsNowOrAtLoad(List which, const std::function<bool(const XmlElement&)>& matches) const {
   QMutexLocker locker(&m_lock);
-  const auto names = [&fileName](const XmlElement& photos) {
-    return std::any_of(photos.children.cbegin(), photos.children.cend(), [&fileName](const XmlElement& item) {
-      return item.attribute(QStringLiteral("FileName")) == fileName;
-    });
+  const auto holds = [&matches](const XmlElement& items) {
+    return std::any_of(items.children.cbegin(), items.children.cend(), matches);
   };
-  return names(list(Files)) || (m_atLoad.children.size() == ListCount && names(m_atLoad.children[Files]));
+  return holds(list(which)) || (m_atLoad.children.size() == ListCount && holds(m_atLoad.children[which]));
+}
+
+bool TRealTimeData::listsPhoto(const QString& fileName) const {
+  return listsNowOrAtLoad(
+      Files, [&fileName](const XmlElement& item) { return item.attribute(QStringLiteral("FileName")) == fileName; });
 }
 
 bool TRealTimeData::listsPrintRecord(const QString& record) const {
-  QMutexLocker locker(&m_lock);
-  const auto names = [&record](const XmlElement& records) {
-    return std::any_of(records.children.cbegin(), records.children.cend(),
-                       [&record](const XmlElement& item) { return RealTimeItems::recordText(item) == record; });
-  };
-  return names(list(PrintRecords)) ||
-         (m_atLoad.children.size() == ListCount && names(m_atLoad.children[PrintRecords]));
+  return listsNowOrAtLoad(
+      PrintRecords, [&record](const XmlElement& item) { return RealTimeItems::recordText(item) == record; });
 }
 
 QList<PhotoRecord> TRealTimeData::photos() const {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,8 @@ private:
   [[nodiscard]] qsizetype findPrintJob(const QString& jobText, const QString& jobId) const;
   void setRecoverAttribute(const QString& name, const QString& value); // m_lock held
   [[nodiscard]] int count(List list) const;
+  // Whether an item of the list matches, now or in the document as read at load. Takes m_lock.
+  [[nodiscard]] bool listsNowOrAtLoad(List which, const std::function<bool(const XmlElement&)>& matches) const;
   [[nodiscard]] const XmlElement& list(List which) const { return m_root.children[which]; }
   XmlElement& list(List which) { return m_root.children[which]; }
   void changed() { ++m_generation; } // m_lock held

@@ -1,5 +1,4 @@
 #include "pages/PageController.h"
-#include "shell/UploadProgressPanel.h"
 
 #include "ClientConfig.h"
 #include "Delay.h"
@@ -10,6 +9,7 @@
 #include "pages/ThumbCellSize.h"
 #include "pages/ThumbnailFile.h"
 #include "pages/ThumbnailGrid.h"
+#include "shell/UploadProgressPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,4 @@
 #include "printflow/PrintFlowInstaller.h"
-#include "shell/UploadProgressPanel.h"
 
 #include "ClientConfig.h"
 #include "ComposerPhotoJobPrinter.h"
@@ -29,6 +28,7 @@
 #include "shell/TfrmMain.h"
 #include "pages/ThumbnailGrid.h"
 #include "pages/ThumbnailPages.h"
+#include "shell/UploadProgressPanel.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -86,14 +86,17 @@ PrinterStatusLine BuildPrinterStatusLine(const TPrinterBindings& bindings, const
 }
 
 PrinterStatusDisplay::PrinterStatusDisplay(StationStatusBar* statusBar, AddLogFunction addLog)
-    : m_statusBar(statusBar), m_addLog(std::move(addLog)) {}
+    : m_statusBar(statusBar), m_addLog(std::move(addLog)) {
+  if (m_statusBar != nullptr) {
+    // Marked rich text: a line without a warning has no tag, and its spacing would show as "&nbsp;".
+    m_statusBar->panelLabel(StatusPanel::Spare)->setTextFormat(Qt::RichText);
+  }
+}
 
 void PrinterStatusDisplay::show(const TPrinterBindings& bindings, const QMap<QString, PrinterState>& states,
                                 int warningCount) {
   const PrinterStatusLine line = BuildPrinterStatusLine(bindings, states, warningCount);
   if (m_statusBar != nullptr) {
-    // Marked rich text: a line without a warning has no tag, and its spacing would show as "&nbsp;".
-    m_statusBar->panelLabel(StatusPanel::Spare)->setTextFormat(Qt::RichText);
     m_statusBar->setPanelText(StatusPanel::Spare, line.html);
   }
   QSet<QString> stillLow;

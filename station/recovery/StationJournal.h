@@ -4,7 +4,6 @@
 #include "printflow/IPrintJournal.h"
 
 #include <QString>
-
 #include <QtGlobal>
 
 #include <atomic>

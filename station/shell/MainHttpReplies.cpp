@@ -1,5 +1,4 @@
 #include "shell/MainHttpReplies.h"
-#include "shell/UploadProgressPanel.h"
 
 #include "AccountLogin.h"
 #include "ClientConfig.h"
@@ -9,6 +8,7 @@
 #include "shell/NetworkModeController.h"
 #include "shell/ShellState.h"
 #include "shell/StationStatusBar.h"
+#include "shell/UploadProgressPanel.h"
 #include "UserInfo.h"
 
 #include <QLabel>
