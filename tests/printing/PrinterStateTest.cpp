@@ -1,3 +1,4 @@
+#include "AtomicFile.h"
 #include "CupsPrinterBackend.h"
 #include "PrinterStateMonitor.h"
 #include "PrivateCupsd.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -66,14 +66,13 @@ protected:
   }
   [[nodiscard]] QString iniPath() const { return home.filePath(QStringLiteral("virtual-printers.ini")); }
   void writePrinters(const QString& stateA, int mediaA = 50, const QString& stateB = {}) {
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(TextCodec::toGbk(QStringLiteral("[Printer1]\nName=A\nDpi=50\nOutput=out/a\nPaperNames=4 x 6\nPaperNumbers=256\n"
+    // Replaced whole: the monitor reads the file while the test changes it.
+    ASSERT_TRUE(AtomicFile::write(iniPath(), TextCodec::toGbk(QStringLiteral("[Printer1]\nName=A\nDpi=50\nOutput=out/a\nPaperNames=4 x 6\nPaperNumbers=256\n"
                                                "PaperSizes=1016x1524\nMediaRemaining=%1\nState=%2\n"
                                                "[Printer2]\nName=B\nDpi=50\nOutput=out/b\nPaperNames=4 x 6\n"
                                                "PaperNumbers=256\nPaperSizes=1016x1524\nState=%3\n")
                                     .arg(mediaA)
-                                    .arg(stateA, stateB)));
+                                    .arg(stateA, stateB))));
   }
   std::unique_ptr<PrinterStateMonitor> makeMonitor(PrinterStateMonitor::Intervals intervals = {}) {
     PrinterStateMonitor::Dependencies dependencies;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AtomicFile.h"
 #include "ClientConfig.h"
 #include "ConfigStore.h"
 #include "IAutostart.h"
@@ -80,10 +81,10 @@ public:
         .arg(mediaRemaining);
   }
 
+  // Replaced whole: the state monitor and the backend read the file while a test changes it, and
+  // a half-written file would show a printer without its state.
   void writePrinters(const QString& sections) const {
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(TextCodec::toGbk(sections));
+    ASSERT_TRUE(AtomicFile::write(iniPath(), TextCodec::toGbk(sections)));
   }
 
   // A photo of one colour stored as the import stores it: Photo/<folder>/<number>.jpg.
